@@ -1,0 +1,126 @@
+#include "HotspotLines.h"
+
+#include "core/Convert.h"
+#include "core/Exceptions.h"
+
+void SplitKey(const QString& line, QString& picture, QString& target)
+{
+    picture.clear();
+    target.clear();
+    const qsizetype slash = line.indexOf(u'/');
+    if (slash < 0) {
+        picture = line;
+        return;
+    }
+    picture = line.left(slash);
+    const qsizetype equals = line.indexOf(u'=', slash + 1);
+    target = equals < 0 ? line.mid(slash + 1) : line.mid(slash + 1, equals - slash - 1);
+}
+
+QString PictureOfKey(const QString& line)
+{
+    const qsizetype slash = line.indexOf(u'/');
+    return slash < 0 ? QString() : line.left(slash);
+}
+
+std::optional<QString> TargetNameOfLine(const QString& line)
+{
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return std::nullopt;
+    const qsizetype start = line.indexOf(u'/') + 1; // 0 when there is no "/"
+    if (equals < start)
+        return QString();
+    return line.mid(start, equals - start);
+}
+
+void DecodeHotspot(const QString& lineIn, QString& picture, THotspotRecord& rec, bool withPoints)
+{
+    if (lineIn.isEmpty())
+        return;
+    QString line = lineIn;
+    if (!line.endsWith(u';'))
+        line += u';';
+    rec.Clear();
+
+    QString target;
+    SplitKey(line, picture, target);
+    rec.TargetName = target.left(kMaxTargetNameLength);
+
+    const QStringView rest = QStringView(line).mid(std::min(line.size(), picture.size() + target.size() + 2));
+    const qsizetype codeEnd = rest.indexOf(u';');
+    const qint32 code = StrToInt(codeEnd < 0 ? rest : rest.left(codeEnd));
+
+    if (code > 0) {
+        rec.Count = code;
+        rec.Kind = THotspotKind::hkPolygon;
+    } else {
+        // The low byte of the negated code; computed wide so that the most
+        // negative code does not overflow.
+        rec.Kind = static_cast<THotspotKind>(static_cast<quint8>(-static_cast<qint64>(code) & 0xFF));
+        rec.Count = rec.Kind == THotspotKind::hkRoundRect ? 5 : 4;
+    }
+
+    if (withPoints && codeEnd >= 0) {
+        QStringView pairs = rest.mid(codeEnd + 1);
+        int n = 0;
+        while (pairs.size() >= 2) {
+            const qsizetype comma = pairs.indexOf(u',');
+            if (comma < 0) {
+                // A fragment with no "," left: its x text ends nowhere, which
+                // reads as empty text, and is refused rather than read on.
+                StrToInt(QStringView());
+            }
+            const qint32 x = StrToInt(pairs.left(comma));
+            const qsizetype semicolon = pairs.indexOf(u';', comma + 1);
+            const QStringView yText = semicolon < 0 ? pairs.mid(comma + 1) : pairs.mid(comma + 1, semicolon - comma - 1);
+            const qint32 y = StrToInt(yText);
+            // Pairs beyond what the record holds are read but not kept.
+            if (n < kMaxHotspotPoints)
+                rec.Points[static_cast<size_t>(n)] = QPoint(x, y);
+            ++n;
+            pairs = semicolon < 0 ? QStringView() : pairs.mid(semicolon + 1);
+        }
+    }
+
+    if (rec.Kind != THotspotKind::hkPolygon) {
+        if (rec.Kind == THotspotKind::hkRoundRect)
+            rec.P(5) = rec.P(3);
+        rec.P(3) = rec.P(2);
+        rec.P(2) = QPoint(rec.P(3).x(), rec.P(1).y());
+        rec.P(4) = QPoint(rec.P(1).x(), rec.P(3).y());
+    }
+}
+
+QString EncodeHotspot(const QString& picture, const THotspotRecord& rec)
+{
+    QString line = picture + u'/' + rec.TargetName + u'=';
+    auto point = [&line](const QPoint& p) {
+        line += QString::number(p.x()) + u',' + QString::number(p.y()) + u';';
+    };
+    switch (rec.Kind) {
+    case THotspotKind::hkPolygon: {
+        const int count = rec.UsedPoints();
+        line += QString::number(count) + u';';
+        for (int i = 1; i <= count; ++i)
+            point(rec.P(i));
+        break;
+    }
+    case THotspotKind::hkRectangle:
+    case THotspotKind::hkEllipse:
+        line += QString::number(-static_cast<int>(rec.Kind)) + u';';
+        point(rec.P(1));
+        point(rec.P(3));
+        break;
+    case THotspotKind::hkRoundRect:
+        line += QStringLiteral("-2;");
+        point(rec.P(1));
+        point(rec.P(3));
+        point(rec.P(5));
+        break;
+    default:
+        line += QString::number(-static_cast<int>(rec.Kind)) + u';';
+        break;
+    }
+    return line;
+}

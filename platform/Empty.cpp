@@ -1,0 +1,1 @@
+// Stands in for a platform library whose folder has no sources yet.

@@ -1,0 +1,139 @@
+#include "TextFile.h"
+
+#include "Exceptions.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <array>
+
+namespace {
+
+// 0x80..0x9F of Windows-1252. The five bytes it leaves undefined map to the
+// C1 control with the same number, so they still round-trip.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.push_back(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.push_back(text.mid(start));
+    return lines;
+}
+
+} // namespace
+
+QString DecodeWindows1252(const QByteArray& bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        out[i] = (b >= 0x80 && b <= 0x9F) ? QChar(kHigh[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+bool EncodeWindows1252(const QString& text, QByteArray& out)
+{
+    out.resize(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out[i] = static_cast<char>(c);
+            continue;
+        }
+        int found = -1;
+        for (int k = 0; k < 32; ++k)
+            if (kHigh[static_cast<size_t>(k)] == c) {
+                found = k;
+                break;
+            }
+        if (found < 0)
+            return false;
+        out[i] = static_cast<char>(0x80 + found);
+    }
+    return true;
+}
+
+TextLines DecodeTextLines(const QByteArray& bytes)
+{
+    TextLines result;
+    QByteArray body = bytes;
+    const bool bom = body.startsWith("\xEF\xBB\xBF");
+    if (bom)
+        body.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(body);
+    if (!utf8.hasError()) {
+        result.Encoding = bom ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
+    } else {
+        text = DecodeWindows1252(bytes);
+        result.Encoding = TextEncoding::Windows1252;
+    }
+    result.Lines = SplitLines(text);
+    return result;
+}
+
+QByteArray EncodeTextLines(const QStringList& lines, TextEncoding encoding)
+{
+    QByteArray out;
+    if (encoding == TextEncoding::Windows1252) {
+        QByteArray line;
+        bool ok = true;
+        for (const QString& text : lines) {
+            if (!EncodeWindows1252(text, line)) {
+                ok = false;
+                break;
+            }
+            out += line;
+            out += "\r\n";
+        }
+        if (ok)
+            return out;
+        out.clear();
+        encoding = TextEncoding::Utf8;
+    }
+    if (encoding == TextEncoding::Utf8Bom)
+        out += "\xEF\xBB\xBF";
+    for (const QString& text : lines) {
+        out += text.toUtf8();
+        out += "\r\n";
+    }
+    return out;
+}
+
+TextLines ReadTextLines(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
+    return DecodeTextLines(bytes);
+}
+
+void WriteTextLines(const QString& fileName, const QStringList& lines, TextEncoding encoding)
+{
+    const QByteArray bytes = EncodeTextLines(lines, encoding);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EFCreateError(QStringLiteral("Cannot create file %1").arg(fileName));
+}

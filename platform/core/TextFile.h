@@ -1,0 +1,38 @@
+#pragma once
+// Line-oriented text files in the program's formats: CR LF written; CR, LF
+// or CR LF read, and a last line without an end. A file is decoded as UTF-8
+// when it is valid UTF-8, otherwise as Windows-1252, and written back in the
+// encoding it was read in, so untouched lines round-trip byte for byte.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+enum class TextEncoding {
+    Utf8,        // new files, and files that were valid UTF-8
+    Utf8Bom,     // valid UTF-8 that began with a byte-order mark
+    Windows1252, // anything else (the old ANSI files)
+};
+
+struct TextLines {
+    QStringList Lines;
+    TextEncoding Encoding = TextEncoding::Utf8;
+};
+
+// Splits and decodes file content.
+TextLines DecodeTextLines(const QByteArray& bytes);
+// Encodes lines, each followed by CR LF. A Windows-1252 file whose lines
+// hold characters it cannot represent is written as UTF-8 instead, so no
+// text is ever lost.
+QByteArray EncodeTextLines(const QStringList& lines, TextEncoding encoding);
+
+QString DecodeWindows1252(const QByteArray& bytes);
+// False when a character has no Windows-1252 byte.
+bool EncodeWindows1252(const QString& text, QByteArray& out);
+
+// Throws EFOpenError "Cannot open file <name>".
+TextLines ReadTextLines(const QString& fileName);
+// Atomic: the old file stays whole until the new one is complete.
+// Throws EFCreateError "Cannot create file <name>".
+void WriteTextLines(const QString& fileName, const QStringList& lines,
+                    TextEncoding encoding = TextEncoding::Utf8);

@@ -1,0 +1,119 @@
+#include "core/StringList.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList LinesOf(const TStringList& list)
+{
+    return list.Lines();
+}
+
+TEST(SortedStringList, OrdersIgnoringCaseAndDropsCaseDuplicates)
+{
+    TStringList list(true);
+    list.Add(QStringLiteral("b/x"));
+    list.Add(QStringLiteral("A/y"));
+    list.Add(QStringLiteral("a/Z"));
+    list.Add(QStringLiteral("B/X")); // equal to b/x ignoring case
+    EXPECT_EQ(LinesOf(list), (QStringList{"A/y", "a/Z", "b/x"}));
+}
+
+TEST(SortedStringList, DuplicateKeepsTextAndTakesObjectOnlyThroughAddObject)
+{
+    TStringList list(true);
+    list.AddObject(QStringLiteral("MAP1.JPG/lake=-1;1,1;5,5;"), 7);
+    EXPECT_EQ(list.Add(QStringLiteral("map1.jpg/Lake=-1;1,1;5,5;")), 0);
+    EXPECT_EQ(list.Objects(0), 7u);
+    list.AddObject(QStringLiteral("map1.jpg/Lake=-1;1,1;5,5;"), 9);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list[0], QStringLiteral("MAP1.JPG/lake=-1;1,1;5,5;"));
+    EXPECT_EQ(list.Objects(0), 9u);
+}
+
+TEST(SortedStringList, BulkAddMatchesOneByOne)
+{
+    // Enough lines to take the bulk path, with case duplicates in both the
+    // existing and the added lines.
+    QStringList lines;
+    for (int i = 0; i < 200; ++i) {
+        lines << QStringLiteral("pic%1.jpg/Name%2=3;1,1;2,2;3,3;").arg(i % 7).arg(i % 40);
+        if (i % 5 == 0)
+            lines << QStringLiteral("PIC%1.JPG/NAME%2=3;1,1;2,2;3,3;").arg(i % 7).arg(i % 40);
+    }
+    TStringList oneByOne(true);
+    TStringList bulk(true);
+    oneByOne.Add(QStringLiteral("pic3.JPG/name3=3;1,1;2,2;3,3;"));
+    bulk.Add(QStringLiteral("pic3.JPG/name3=3;1,1;2,2;3,3;"));
+    for (const QString& line : lines)
+        oneByOne.Add(line);
+    bulk.AddStrings(lines);
+    EXPECT_EQ(bulk.Lines(), oneByOne.Lines());
+    for (int i = 1; i < bulk.Count(); ++i)
+        EXPECT_LT(TStringList::Compare(bulk[i - 1], bulk[i]), 0);
+}
+
+TEST(SortedStringList, FindAndIndexOf)
+{
+    TStringList list(true);
+    for (const char* s : {"delta", "alpha", "charlie", "bravo"})
+        list.Add(QString::fromLatin1(s));
+    int index = -1;
+    EXPECT_TRUE(list.Find(QStringLiteral("CHARLIE"), index));
+    EXPECT_EQ(index, 2);
+    EXPECT_FALSE(list.Find(QStringLiteral("beta"), index));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(list.IndexOf(QStringLiteral("Delta")), 3);
+    EXPECT_EQ(list.IndexOf(QStringLiteral("echo")), -1);
+}
+
+TEST(StringList, UnsortedKeepsOrderAndDuplicates)
+{
+    TStringList list;
+    list.Add(QStringLiteral("b"));
+    list.Add(QStringLiteral("a"));
+    list.Add(QStringLiteral("B"));
+    list.Insert(0, QStringLiteral("z"), 5);
+    EXPECT_EQ(list.Lines(), (QStringList{"z", "b", "a", "B"}));
+    EXPECT_EQ(list.Objects(0), 5u);
+    EXPECT_EQ(list.IndexOf(QStringLiteral("A")), 2);
+    list.Delete(1);
+    EXPECT_EQ(list.Lines(), (QStringList{"z", "a", "B"}));
+}
+
+TEST(StringList, AssignIntoSortedListAppliesTheDuplicateRule)
+{
+    TStringList source;
+    source.AddObject(QStringLiteral("x/b"), 1);
+    source.AddObject(QStringLiteral("x/a"), 2);
+    source.AddObject(QStringLiteral("X/A"), 3);
+    TStringList sorted(true);
+    sorted.AssignFrom(source);
+    ASSERT_EQ(sorted.Lines(), (QStringList{"x/a", "x/b"}));
+    EXPECT_EQ(sorted.Objects(0), 3u); // the later duplicate's object lands in the kept line
+    EXPECT_EQ(sorted.Objects(1), 1u);
+}
+
+TEST(StringList, ChangeNotificationsAreSuspendedAndResumedOnce)
+{
+    TStringList list(true);
+    int changes = 0;
+    list.OnChange = [&] { ++changes; };
+    list.Add(QStringLiteral("a"));
+    EXPECT_EQ(changes, 1);
+    try {
+        TStringListUpdate update(list);
+        list.Add(QStringLiteral("b"));
+        list.Add(QStringLiteral("c"));
+        throw 1;
+    } catch (int) {
+    }
+    EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(list.Updating());
+    list.SetObject(0, 4); // slots are not a change of the text
+    EXPECT_EQ(changes, 2);
+}
+
+} // namespace
