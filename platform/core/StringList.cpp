@@ -3,6 +3,9 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
 #include <numeric>
 #include <stdexcept>
 
@@ -22,11 +25,107 @@ const QCollator& Collator()
     return collator;
 }
 
+// Hotspot lines are nearly always printable ASCII. For such text the
+// collation above reduces to comparing one weight per character (no
+// accents, contractions or ignorables there), so those weights are read off
+// the collator once and compared directly: the same order, many times
+// faster than collation keys.
+constexpr char16_t kFirstFast = 0x20;
+constexpr char16_t kLastFast = 0x7E;
+
+const std::array<quint8, kLastFast - kFirstFast + 1>& FastWeights()
+{
+    static const auto weights = [] {
+        std::array<char16_t, kLastFast - kFirstFast + 1> chars{};
+        std::iota(chars.begin(), chars.end(), kFirstFast);
+        const QCollator& collator = Collator();
+        auto compare = [&collator](char16_t a, char16_t b) {
+            return collator.compare(QStringView(&a, 1), QStringView(&b, 1));
+        };
+        std::stable_sort(chars.begin(), chars.end(), [&](char16_t a, char16_t b) { return compare(a, b) < 0; });
+        std::array<quint8, kLastFast - kFirstFast + 1> result{};
+        quint8 weight = 1;
+        for (size_t i = 0; i < chars.size(); ++i) {
+            if (i > 0 && compare(chars[i - 1], chars[i]) != 0)
+                ++weight;
+            result[chars[i] - kFirstFast] = weight;
+        }
+        return result;
+    }();
+    return weights;
+}
+
+bool IsFast(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < kFirstFast || c.unicode() > kLastFast)
+            return false;
+    return true;
+}
+
+int CompareFast(QStringView a, QStringView b)
+{
+    const auto& weights = FastWeights();
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int wa = weights[a[i].unicode() - kFirstFast];
+        const int wb = weights[b[i].unicode() - kFirstFast];
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// A sort key that is either the fast weights or a full collation key.
+struct SortKey {
+    QByteArray Fast; // weights, when the text is printable ASCII
+    std::optional<QCollatorSortKey> Full;
+    const QString* Text = nullptr;
+};
+
+SortKey MakeKey(const QString& text)
+{
+    SortKey key;
+    key.Text = &text;
+    if (IsFast(text)) {
+        const auto& weights = FastWeights();
+        key.Fast.resize(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i)
+            key.Fast[i] = static_cast<char>(weights[text[i].unicode() - kFirstFast]);
+    } else {
+        key.Full = Collator().sortKey(text);
+    }
+    return key;
+}
+
+int CompareKeys(const SortKey& a, const SortKey& b)
+{
+    if (a.Full && b.Full)
+        return a.Full->compare(*b.Full);
+    if (!a.Full && !b.Full) {
+        const int c = std::memcmp(a.Fast.constData(), b.Fast.constData(),
+                                  static_cast<size_t>(std::min(a.Fast.size(), b.Fast.size())));
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+        return a.Fast.size() == b.Fast.size() ? 0 : (a.Fast.size() < b.Fast.size() ? -1 : 1);
+    }
+    return Collator().compare(*a.Text, *b.Text);
+}
+
 } // namespace
 
 int TStringList::Compare(const QString& a, const QString& b)
 {
-    return Collator().compare(a, b);
+    if (IsFast(a) && IsFast(b))
+        return CompareFast(a, b);
+    const int c = Collator().compare(a, b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int TStringList::CollatorCompare(const QString& a, const QString& b)
+{
+    const int c = Collator().compare(a, b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 void TStringList::SetSorted(bool sorted)
@@ -93,27 +192,31 @@ void TStringList::AddStrings(const QStringList& lines)
 // lines already present (placed first in items) win.
 void TStringList::SortAndMerge(std::vector<Item> items, bool laterSlotsWin)
 {
-    const QCollator& collator = Collator();
-    std::vector<QCollatorSortKey> keys;
+    std::vector<SortKey> keys;
     keys.reserve(items.size());
     for (const Item& item : items)
-        keys.push_back(collator.sortKey(item.Text));
+        keys.push_back(MakeKey(item.Text));
     std::vector<size_t> order(items.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),
-                     [&keys](size_t a, size_t b) { return keys[a].compare(keys[b]) < 0; });
-    FItems.clear();
-    FItems.reserve(items.size());
-    const QCollatorSortKey* last = nullptr;
+                     [&keys](size_t a, size_t b) { return CompareKeys(keys[a], keys[b]) < 0; });
+    // Choose the survivors first: keys point into items, so nothing may be
+    // moved out of it until every comparison is done.
+    std::vector<size_t> kept;
+    kept.reserve(items.size());
     for (size_t i : order) {
-        if (last && last->compare(keys[i]) == 0) {
+        if (!kept.empty() && CompareKeys(keys[kept.back()], keys[i]) == 0) {
             if (laterSlotsWin)
-                FItems.back().Slot = items[i].Slot;
+                items[kept.back()].Slot = items[i].Slot;
             continue;
         }
-        FItems.push_back(std::move(items[i]));
-        last = &keys[i];
+        kept.push_back(i);
     }
+    std::vector<Item> sorted;
+    sorted.reserve(kept.size());
+    for (size_t i : kept)
+        sorted.push_back(std::move(items[i]));
+    FItems = std::move(sorted);
 }
 
 void TStringList::Insert(int index, const QString& line, Object slot)

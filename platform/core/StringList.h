@@ -56,8 +56,11 @@ public:
     void EndUpdate();
     bool Updating() const { return FUpdateCount > 0; }
 
-    // The comparison of sorted lists: <0, 0, >0.
+    // The comparison of sorted lists: -1, 0, 1.
     static int Compare(const QString& a, const QString& b);
+    // The same comparison without the shortcut for plain ASCII text (tests
+    // hold the two to each other).
+    static int CollatorCompare(const QString& a, const QString& b);
 
 private:
     struct Item {

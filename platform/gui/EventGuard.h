@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 // Shows the exception in the standard error box (through Dialogs()).
@@ -23,11 +24,18 @@ void GuardEvent(F&& body) noexcept
 }
 
 // Wraps a callable so that calling it is guarded: for connect() and timers.
+// A body that takes no arguments ignores the signal's (QTimer::timeout
+// passes a private tag, for one).
 template <class F>
 auto Guarded(F body)
 {
     return [body = std::move(body)](auto&&... args) mutable noexcept {
-        GuardEvent([&] { body(std::forward<decltype(args)>(args)...); });
+        GuardEvent([&] {
+            if constexpr (std::is_invocable_v<F&, decltype(args)...>)
+                body(std::forward<decltype(args)>(args)...);
+            else
+                body();
+        });
     };
 }
 

@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -114,6 +115,47 @@ TEST(StringList, ChangeNotificationsAreSuspendedAndResumedOnce)
     EXPECT_FALSE(list.Updating());
     list.SetObject(0, 4); // slots are not a change of the text
     EXPECT_EQ(changes, 2);
+}
+
+} // namespace
+
+namespace {
+
+// The quick comparison of plain ASCII text must order exactly like the
+// collator, or sorted lists and their duplicate rule would disagree with
+// themselves.
+TEST(SortedStringList, AsciiShortcutAgreesWithTheCollator)
+{
+    std::mt19937 random(5);
+    const QString alphabet = QStringLiteral(" !\"#$%&'()*+,-./0123456789:;<=>?@ABCXYZ[\\]^_`abcxyz{|}~");
+    std::uniform_int_distribution<int> pick(0, int(alphabet.size()) - 1);
+    std::uniform_int_distribution<int> length(0, 6);
+    for (int n = 0; n < 20000; ++n) {
+        QString a, b;
+        for (int i = length(random); i > 0; --i)
+            a += alphabet[pick(random)];
+        b = a.left(length(random));
+        for (int i = length(random) / 2; i > 0; --i)
+            b += alphabet[pick(random)];
+        ASSERT_EQ(TStringList::Compare(a, b), TStringList::CollatorCompare(a, b))
+            << a.toStdString() << " vs " << b.toStdString();
+    }
+    // Mixed texts fall back to the collator.
+    EXPECT_EQ(TStringList::Compare(QStringLiteral("Côte"), QStringLiteral("COTE")),
+              TStringList::CollatorCompare(QStringLiteral("Côte"), QStringLiteral("COTE")));
+}
+
+TEST(SortedStringList, BulkSortOfMixedTextsMatchesOneByOne)
+{
+    const QStringList lines{"b/É", "B/é", "a/x", "c/Ö", "A/X", "b/E", "c/o", "C/O", "ä/1", "a/1", "A/1"};
+    QStringList many;
+    for (int i = 0; i < 5; ++i)
+        many += lines;
+    TStringList one(true), bulk(true);
+    for (const QString& line : many)
+        one.Add(line);
+    bulk.AddStrings(many);
+    EXPECT_EQ(bulk.Lines(), one.Lines());
 }
 
 } // namespace

@@ -1,0 +1,301 @@
+#include "PictozonesScrollBox.h"
+
+#include "ZoomerPanel.h"
+#include "core/Rounding.h"
+#include "core/TextFile.h"
+#include "PictozUtils.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <cmath>
+
+TPictozonesScrollBox::TPictozonesScrollBox(QWidget* owner) : QScrollArea(owner), FPictozones(new TPictozones())
+{
+    FPictozones->SetHotCursor(QCursor(Qt::PointingHandCursor));
+    FPictozones->SetAutoScalePanel(true);
+    FPictozones->SetIncrementalDisplay(false);
+    setWidgetResizable(false);
+    setWidget(FPictozones); // the scroll area owns it from here on
+    FPictozones->OnImageMouseDown = [this](QObject*, TMouseButton b, TShiftState s, int x, int y) {
+        PictozonesImageMouseDown(b, s, x, y);
+    };
+    FPictozones->OnImageMouseMove = [this](QObject*, TShiftState s, int x, int y) { PictozonesImageMouseMove(s, x, y); };
+    FPictozones->OnImageMouseUp = [this](QObject*, TMouseButton b, TShiftState s, int x, int y) {
+        PictozonesImageMouseUp(b, s, x, y);
+    };
+}
+
+TPictozonesScrollBox::~TPictozonesScrollBox()
+{
+    EndDragCursor();
+}
+
+QString TPictozonesScrollBox::PicturesDir() const
+{
+    return FPictozones ? FPictozones->PicturesDir() : QString();
+}
+
+void TPictozonesScrollBox::SetPicturesDir(const QString& dir)
+{
+    if (FPictozones)
+        FPictozones->SetPicturesDir(dir);
+}
+
+void TPictozonesScrollBox::AddNames(const QStringList& names)
+{
+    for (const QString& name : names) {
+        FHotSpotsList.push_back(name);
+        FHeldNames.insert(name.toCaseFolded());
+    }
+}
+
+// Lines are replaced only with the regions freed, and the regions of the
+// shown picture are built again for the new positions.
+void TPictozonesScrollBox::ReplaceLines(const QStringList& lines)
+{
+    FPictozones->FreeRegions(FPictozones->HotspotsDef(), FPictozones->Regions());
+    FPictozones->HotspotsDef().Clear();
+    FPictozones->HotspotsDef().AddStrings(lines);
+    FPictozones->BuildRegions(FPictozones->HotspotsDef(), FPictozones->Regions(), FPictozones->PictureFilename());
+}
+
+void TPictozonesScrollBox::SetHotSpotFiles(const QStringList& files)
+{
+    FHotSpotFiles = files;
+    QStringList combined;
+    QStringList names;
+    for (const QString& file : files)
+        combined += LoadHotSpotNames(PicturesDir() + file, names);
+    AddNames(names);
+    ConvertToMute(combined);
+    ReplaceLines(combined);
+}
+
+void TPictozonesScrollBox::SetImageFileName(const QString& name)
+{
+    FImageFileName = name;
+    try {
+        FPictozones->LoadPicture(name);
+    } catch (const EFOpenError&) {
+        // A picture that cannot be opened simply is not shown.
+    }
+}
+
+bool TPictozonesScrollBox::EnsureImageLoaded()
+{
+    if (FPicturePath.isEmpty() || !QFileInfo(FPicturePath).isFile())
+        return false;
+    if (!FLoaded) {
+        // Counted as loaded before the attempt: a picture that fails to
+        // decode reports its error once, not at every showing.
+        FLoaded = true;
+        SetImageFileName(FPicturePath.mid(FPicturePath.lastIndexOf(u'/') + 1));
+    }
+    return FLoaded;
+}
+
+QStringList TPictozonesScrollBox::LoadHotSpotNames(const QString& fileName, QStringList& names)
+{
+    QStringList lines;
+    try {
+        lines = ReadTextLines(fileName).Lines;
+    } catch (const EFOpenError&) {
+        return {};
+    }
+    for (const QString& line : lines)
+        if (const auto name = TargetNameOfLine(line))
+            names.push_back(*name);
+    return lines;
+}
+
+void TPictozonesScrollBox::LoadHotSpotFile(const QString& fileName, bool freeRegionsFirst)
+{
+    if (freeRegionsFirst)
+        FPictozones->FreeRegions(FPictozones->HotspotsDef(), FPictozones->Regions());
+    QStringList lines;
+    try {
+        lines = ReadTextLines(PicturesDir() + fileName).Lines;
+    } catch (const EFOpenError&) {
+        return;
+    }
+    ConvertToMute(lines);
+    ReplaceLines(lines);
+    QStringList names;
+    for (int i = 0; i < FPictozones->HotspotsDef().Count(); ++i)
+        if (const auto name = TargetNameOfLine(FPictozones->HotspotsDef()[i]))
+            names.push_back(*name);
+    AddNames(names);
+}
+
+void TPictozonesScrollBox::ConvertToMute(QStringList& lines) const
+{
+    if (!FMute)
+        return;
+    for (QString& line : lines) {
+        const qsizetype dot = line.indexOf(u'.');
+        if (dot > 0)
+            line[dot - 1] = u'm';
+    }
+}
+
+bool TPictozonesScrollBox::WriteHotSpot(const QString& oldName, const QString& newName)
+{
+    if (!FPictozones)
+        throw EPictozonesScrollBoxException(QStringLiteral("TPictozonesScrollBox.WriteHotSpot(") + oldName + u',' +
+                                            newName + QStringLiteral(") called with Pictozones = nil"));
+    // A name that would change how the line splits is never written.
+    if (newName.isEmpty() || newName.contains(u'=') || newName.contains(u'\r') || newName.contains(u'\n'))
+        return false;
+    TStringList& defs = FPictozones->HotspotsDef();
+    for (int i = 0; i < defs.Count(); ++i) {
+        const QString line = defs[i];
+        if (TargetNameOfLine(line) != oldName)
+            continue;
+        const qsizetype start = line.indexOf(u'/') + 1;
+        const qsizetype end = line.indexOf(u'=');
+        const QString renamed = line.left(start) + newName + line.mid(end);
+        FPictozones->FreeRegions(defs, FPictozones->Regions());
+        defs.Delete(i);
+        defs.Add(renamed);
+        FPictozones->BuildRegions(defs, FPictozones->Regions(), FPictozones->PictureFilename());
+        return true;
+    }
+    return false;
+}
+
+bool TPictozonesScrollBox::IsHotspotIn(const QString& name) const
+{
+    return FHeldNames.contains(name.toCaseFolded());
+}
+
+int TPictozonesScrollBox::HotspotDistance(const QString& name, int x, int y) const
+{
+    if (!IsHotspotIn(name))
+        return 100;
+    const std::optional<QPoint> centre = FPictozones->HotspotCentre(name);
+    const int width = FPictozones->width();
+    const int height = FPictozones->height();
+    if (!centre || width <= 0 || height <= 0)
+        return 100;
+    const qint64 dx = std::abs(qint64(centre->x()) - x) * 100 / width;
+    const qint64 dy = std::abs(qint64(centre->y()) - y) * 100 / height;
+    return RoundHalfEven(std::sqrt(static_cast<double>(dx * dy)));
+}
+
+void TPictozonesScrollBox::CentreOn(QPoint p)
+{
+    const int w = width();
+    const int h = height();
+    horizontalScrollBar()->setValue(-Clamp(w - FPictozones->width(), w / 2 - p.x(), 0));
+    verticalScrollBar()->setValue(-Clamp(h - FPictozones->height(), h / 2 - p.y(), 0));
+}
+
+void TPictozonesScrollBox::ShowHotspot(const QString& name, bool centre)
+{
+    if (!FPictozones)
+        throw ENoPictozone(QStringLiteral("Unassigned Pictozones"));
+    const std::optional<QPoint> p = FPictozones->HotspotCentre(name);
+    if (centre && p)
+        CentreOn(*p);
+    FPictozones->HighlightHotspot(name);
+}
+
+void TPictozonesScrollBox::CenterOnFraction(double fx, double fy)
+{
+    CentreOn(QPoint(RoundHalfEven(FPictozones->width() * fx), RoundHalfEven(FPictozones->height() * fy)));
+}
+
+void TPictozonesScrollBox::ZoomInStep()
+{
+    FPictozones->SetScale(FPictozones->Scale() + 5);
+}
+
+void TPictozonesScrollBox::ZoomOutStep()
+{
+    FPictozones->SetScale(FPictozones->Scale() - 5);
+}
+
+void TPictozonesScrollBox::SetZoomerPanel(TZoomerPanel* panel)
+{
+    if (!panel)
+        return;
+    FZoomerPanel = panel;
+    panel->OnZoomAbs = [this](int z) { SetZoom(z); };
+    panel->OnZoomRel = [this](int z) { ZoomBy(z); };
+}
+
+void TPictozonesScrollBox::SetZoom(int z)
+{
+    FPictozones->SetScale(z);
+}
+
+void TPictozonesScrollBox::ZoomBy(int z)
+{
+    FPictozones->SetScale(FPictozones->Scale() + z);
+}
+
+void TPictozonesScrollBox::PictozonesImageMouseDown(TMouseButton, TShiftState shift, int x, int y)
+{
+    if ((shift & ssRight) || FNormalScroll) {
+        FDragging = true;
+        FDragDX = 0;
+        FDragDY = 0;
+        FDragX = x;
+        FDragY = y;
+        if (!FDragCursor) {
+            QApplication::setOverrideCursor(QCursor(Qt::ClosedHandCursor));
+            FDragCursor = true;
+        }
+    }
+    if (!(shift & ssLeft))
+        return;
+    QStringList names;
+    if (!FPictozones->HotspotsAt(x, y, names))
+        return;
+    for (const QString& name : names)
+        if (OnHotSpotClicked)
+            OnHotSpotClicked(this, name, x, y);
+    if (OnHotSpotsClicked)
+        OnHotSpotsClicked(names);
+}
+
+void TPictozonesScrollBox::PictozonesImageMouseMove(TShiftState shift, int x, int y)
+{
+    if (!FDragging || !((shift & ssRight) || FNormalScroll))
+        return;
+    FDragDX += x - FDragX;
+    FDragDY += y - FDragY;
+    FDragX = x;
+    FDragY = y;
+}
+
+void TPictozonesScrollBox::PictozonesImageMouseUp(TMouseButton button, TShiftState, int, int)
+{
+    if (!((button == TMouseButton::mbRight || FNormalScroll) && FDragging))
+        return;
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + FDragDY);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + FDragDX);
+    FDragging = false;
+    FDragDX = 0;
+    FDragDY = 0;
+    EndDragCursor();
+}
+
+void TPictozonesScrollBox::EndDragCursor()
+{
+    if (FDragCursor) {
+        QApplication::restoreOverrideCursor();
+        FDragCursor = false;
+    }
+}
+
+void TPictozonesScrollBox::hideEvent(QHideEvent* event)
+{
+    QScrollArea::hideEvent(event);
+    // A drag cut short by hiding must not leave the drag cursor behind.
+    FDragging = false;
+    FDragDX = 0;
+    FDragDY = 0;
+    EndDragCursor();
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The scrolling host of one picture component: drag scrolling, the hotspot
+// click events, merging of hotspot files, the unlabelled ("mute") picture
+// variant, a lazy first load, zoom steps, centring and the click distance.
+
+#include "Pictoz.h"
+#include "core/Exceptions.h"
+
+#include <QScrollArea>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+
+class TZoomerPanel;
+
+class ENoPictozone : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EPictozonesScrollBoxException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// One name hit by a left press; X, Y in picture-area pixels.
+using TOnHotSpotClicked = std::function<void(QObject* sender, const QString& hotSpot, int x, int y)>;
+// All names hit by the press, in the order of the single events.
+using TOnHotSpotsClicked = std::function<void(const QStringList& hotSpots)>;
+
+class TPictozonesScrollBox : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit TPictozonesScrollBox(QWidget* owner = nullptr);
+    ~TPictozonesScrollBox() override;
+
+    TPictozones* Pictozones() const { return FPictozones; }
+
+    // Empty when there is no picture component.
+    QString PicturesDir() const;
+    void SetPicturesDir(const QString& dir);
+    const QStringList& HotSpotFiles() const { return FHotSpotFiles; }
+    // Loads and merges the files (relative to PicturesDir) into the lines.
+    void SetHotSpotFiles(const QStringList& files);
+    const QString& ImageFileName() const { return FImageFileName; }
+    // Loads PicturesDir + name; a file that cannot be opened is passed over.
+    void SetImageFileName(const QString& name);
+    bool NormalScroll() const { return FNormalScroll; }
+    void SetNormalScroll(bool value) { FNormalScroll = value; }
+    TOnHotSpotClicked OnHotSpotClicked;
+    TOnHotSpotsClicked OnHotSpotsClicked;
+
+    // Set by the creator: the picture's full path, loaded once on demand,
+    // and whether lines are turned to the unlabelled picture.
+    const QString& PicturePath() const { return FPicturePath; }
+    void SetPicturePath(const QString& path) { FPicturePath = path; }
+    bool Mute() const { return FMute; }
+    void SetMute(bool mute) { FMute = mute; }
+    bool Loaded() const { return FLoaded; }
+    bool Dragging() const { return FDragging; }
+
+    // True exactly when a file exists at PicturePath; loads it the first time.
+    bool EnsureImageLoaded();
+    // Replaces the lines by one hotspot file (relative to PicturesDir).
+    void LoadHotSpotFile(const QString& fileName, bool freeRegionsFirst);
+    // The file's lines as they are; appends each line's target name to
+    // names. A file that cannot be opened gives nothing.
+    static QStringList LoadHotSpotNames(const QString& fileName, QStringList& names);
+    // With Mute on: the character before the first "." of each line
+    // becomes "m".
+    void ConvertToMute(QStringList& lines) const;
+    // Renames the first line (in sorted order) named exactly oldName. A new
+    // name that is empty or holds "=", CR or LF is refused. False when
+    // nothing was renamed.
+    bool WriteHotSpot(const QString& oldName, const QString& newName);
+    // Whether any line ever loaded into the box had this name (any case).
+    bool IsHotspotIn(const QString& name) const;
+    // Click distance in whole percent of the picture's size; 100 for a name
+    // the box does not hold or that has no region on the shown picture.
+    int HotspotDistance(const QString& name, int x, int y) const;
+    void ShowHotspot(const QString& name, bool centre);
+    void CenterOnFraction(double fx, double fy);
+    void ZoomInStep();
+    void ZoomOutStep();
+
+    // Binding to a zoom bar.
+    TZoomerPanel* ZoomerPanel() const { return FZoomerPanel; }
+    void SetZoomerPanel(TZoomerPanel* panel);
+    void SetZoom(int z);
+    void ZoomBy(int z);
+
+    // Every target name loaded so far, repetitions included.
+    const QStringList& HotSpotsList() const { return FHotSpotsList; }
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void PictozonesImageMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void PictozonesImageMouseMove(TShiftState shift, int x, int y);
+    void PictozonesImageMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void AddNames(const QStringList& names);
+    void ReplaceLines(const QStringList& lines);
+    void CentreOn(QPoint p);
+    void EndDragCursor();
+
+    TPictozones* FPictozones; // owned as the scrolled widget
+    QStringList FHotSpotFiles;
+    QStringList FHotSpotsList;
+    QSet<QString> FHeldNames; // case-folded FHotSpotsList, for lookups
+    QString FImageFileName;
+    QString FPicturePath;
+    bool FMute = false;
+    bool FLoaded = false;
+    bool FNormalScroll = false;
+    bool FDragging = false;
+    bool FDragCursor = false;
+    int FDragX = 0;
+    int FDragY = 0;
+    int FDragDX = 0;
+    int FDragDY = 0;
+    TZoomerPanel* FZoomerPanel = nullptr;
+};

@@ -1,0 +1,104 @@
+#include "ZoomerPanel.h"
+
+#include "Pictoz.h"
+#include "core/ProgramFolder.h"
+#include "core/Rounding.h"
+#include "gui/EventGuard.h"
+#include "gui/SpeedButton.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace {
+
+// A glyph from the program folder, or the caption when it is missing or
+// unreadable.
+void SetGlyph(TSpeedButton& button, const QString& relativePath, const QString& caption)
+{
+    QImageReader reader(ProgramFolder() + relativePath);
+    const QImage glyph = reader.read();
+    if (glyph.isNull()) {
+        button.setText(caption);
+        return;
+    }
+    button.setIcon(QIcon(QPixmap::fromImage(glyph)));
+    button.setIconSize(glyph.size().boundedTo(QSize(21, 21)));
+    button.setToolTip(caption == QStringLiteral("IN") ? QStringLiteral("Zoom in") : QStringLiteral("Zoom out"));
+}
+
+} // namespace
+
+TZoomerPanel::TZoomerPanel(QWidget* owner, IClock& clock)
+    : TCustomPanel(owner), ZoomInSpeedButton(new TSpeedButton(this)), ZoomOutSpeedButton(new TSpeedButton(this)),
+      ZoomScrollBar(new QScrollBar(Qt::Horizontal, this)), FClock(clock)
+{
+    ZoomInSpeedButton->setGeometry(8, 0, 25, 25);
+    SetGlyph(*ZoomInSpeedButton, QStringLiteral("Components/ZoomIn.bmp"), QStringLiteral("IN"));
+    ZoomOutSpeedButton->setGeometry(32, 0, 25, 25);
+    SetGlyph(*ZoomOutSpeedButton, QStringLiteral("Components/ZoomOut.bmp"), QStringLiteral("Out"));
+    ZoomScrollBar->setGeometry(72, 8, std::max(0, width() - 192), 17);
+    ZoomScrollBar->setMaximum(200);
+    ZoomScrollBar->setMinimum(40);
+    ZoomScrollBar->setValue(100);
+    ZoomScrollBar->setPageStep(10);
+
+    ZoomInSpeedButton->OnMouseDown = [this](QObject* sender, TMouseButton, TShiftState, int, int) {
+        SpeedButtonMouseDown(sender);
+    };
+    ZoomOutSpeedButton->OnMouseDown = ZoomInSpeedButton->OnMouseDown;
+    ZoomInSpeedButton->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int, int) { SpeedButtonMouseUp(1); };
+    ZoomOutSpeedButton->OnMouseUp = [this](QObject*, TMouseButton, TShiftState, int, int) { SpeedButtonMouseUp(-1); };
+    connect(ZoomScrollBar, &QScrollBar::valueChanged, this,
+            Guarded([this](int position) { ZoomScrollBarChange(position); }));
+}
+
+void TZoomerPanel::SpeedButtonMouseDown(QObject* sender)
+{
+    if (FNormalZoom) {
+        if (FPictozones)
+            FPictozones->SetScale(FPictozones->Scale() + (sender == ZoomInSpeedButton ? 10 : -10));
+    } else {
+        FPressTime = FClock.NowMs();
+    }
+}
+
+void TZoomerPanel::SpeedButtonMouseUp(int sign)
+{
+    if (!FNormalZoom) {
+        // 200 per hour held, in the old unit of days: one per 120 ms, so 25
+        // for three seconds.
+        const int n = RoundHalfEven(static_cast<double>(FClock.NowMs() - FPressTime) / 120.0);
+        if (OnZoomRel)
+            OnZoomRel(sign * n);
+        if (FPictozones)
+            FPictozones->SetScale(FPictozones->Scale() + sign * n);
+    }
+    SyncScrollBar();
+}
+
+void TZoomerPanel::SyncScrollBar()
+{
+    if (!FPictozones)
+        return;
+    FUpdating = true;
+    ZoomScrollBar->setValue(FPictozones->Scale());
+    FUpdating = false;
+}
+
+void TZoomerPanel::ZoomScrollBarChange(int position)
+{
+    if (OnZoomAbs)
+        OnZoomAbs(position);
+    if (FPictozones && !FUpdating)
+        FPictozones->SetScale(position);
+}
+
+void TZoomerPanel::resizeEvent(QResizeEvent* event)
+{
+    TCustomPanel::resizeEvent(event);
+    ZoomScrollBar->resize(std::max(0, width() - 192), ZoomScrollBar->height());
+}

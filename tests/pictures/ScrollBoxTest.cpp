@@ -1,0 +1,261 @@
+#include "FakeDialogs.h"
+#include "PictozonesScrollBox.h"
+#include "QtPrinters.h"
+#include "TestFiles.h"
+#include "ZoomerPanel.h"
+#include "gui/PaintBox.h"
+
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A box of 200 x 150 around a 1000 x 800 picture with two overlapping
+// hotspots and one elsewhere.
+class ScrollBox : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WritePicture(dir.filePath("world.bmp"), 1000, 800);
+        WriteBytes(dir.filePath("a.hsf"), "world.bmp/Lake=-1;100,100;200,200;\r\n"
+                                          "world.bmp/Bay=-1;150,150;300,300;\r\n");
+        WriteBytes(dir.filePath("b.hsf"), "world.bmp/Peak=-3;600,500;700,600;\r\n"
+                                          "other.bmp/Lake=-1;0,0;5,5;\r\n"
+                                          "/old/maps/\r\n");
+        box.resize(200, 150);
+        box.SetPicturesDir(dir.path());
+        box.SetHotSpotFiles({"a.hsf", "b.hsf", "missing.hsf"});
+        box.SetPicturePath(dir.filePath("world.bmp"));
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        ASSERT_TRUE(box.EnsureImageLoaded());
+    }
+
+    QWidget* Area() const { return box.Pictozones()->PaintBox(); }
+    int H() const { return box.horizontalScrollBar()->value(); }
+    int V() const { return box.verticalScrollBar()->value(); }
+
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    TPictozonesScrollBox box;
+};
+
+TEST_F(ScrollBox, MergesFilesAndBuildsRegionsOfTheShownPicture)
+{
+    EXPECT_EQ(box.Pictozones()->HotspotsDef().Count(), 5);
+    EXPECT_EQ(box.Pictozones()->PictureFilename(), "world.bmp");
+    EXPECT_EQ(box.Pictozones()->Regions().size(), 3u);
+    EXPECT_EQ(box.HotSpotFiles(), (QStringList{"a.hsf", "b.hsf", "missing.hsf"}));
+    EXPECT_TRUE(box.IsHotspotIn("lake"));
+    EXPECT_TRUE(box.IsHotspotIn("PEAK"));
+    EXPECT_FALSE(box.IsHotspotIn("Sea"));
+    EXPECT_EQ(box.Pictozones()->size(), QSize(1002, 802));
+}
+
+TEST_F(ScrollBox, LeftPressRaisesOneEventPerNameThenOneWithAll)
+{
+    QStringList single;
+    std::vector<QStringList> all;
+    box.OnHotSpotClicked = [&](QObject* sender, const QString& name, int x, int y) {
+        EXPECT_EQ(sender, &box);
+        single << QString("%1@%2,%3").arg(name).arg(x).arg(y);
+    };
+    box.OnHotSpotsClicked = [&](const QStringList& names) { all.push_back(names); };
+    QTest::mouseClick(Area(), Qt::LeftButton, Qt::NoModifier, QPoint(160, 170));
+    EXPECT_EQ(single, (QStringList{"Bay@160,170", "Lake@160,170"}));
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0], (QStringList{"Bay", "Lake"}));
+    EXPECT_FALSE(box.Dragging());
+
+    QTest::mouseClick(Area(), Qt::LeftButton, Qt::NoModifier, QPoint(900, 10)); // empty ground
+    QTest::mouseClick(Area(), Qt::RightButton, Qt::NoModifier, QPoint(160, 170)); // drags only
+    EXPECT_EQ(single.size(), 2);
+    EXPECT_EQ(all.size(), 1u);
+}
+
+TEST_F(ScrollBox, RightDragMovesTheViewByThePointersTravelAtRelease)
+{
+    box.horizontalScrollBar()->setValue(100);
+    box.verticalScrollBar()->setValue(100);
+    QTest::mousePress(Area(), Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
+    EXPECT_TRUE(box.Dragging());
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ClosedHandCursor);
+    auto move = [&](QPoint p) {
+        QMouseEvent event(QEvent::MouseMove, p, Area()->mapToGlobal(p), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(Area(), &event);
+    };
+    move({310, 295});
+    move({330, 280});
+    EXPECT_EQ(H(), 100); // the view jumps only at the release
+    QTest::mouseRelease(Area(), Qt::RightButton, Qt::NoModifier, QPoint(500, 500));
+    EXPECT_EQ(H(), 130);
+    EXPECT_EQ(V(), 80);
+    EXPECT_FALSE(box.Dragging());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // A press and release without a move changes nothing; travel beyond the
+    // range stops at its ends.
+    QTest::mouseClick(Area(), Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
+    EXPECT_EQ(H(), 130);
+    QTest::mousePress(Area(), Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
+    move({-5000, 5000});
+    QTest::mouseRelease(Area(), Qt::RightButton, Qt::NoModifier, QPoint(0, 0));
+    EXPECT_EQ(H(), 0);
+    EXPECT_EQ(V(), box.verticalScrollBar()->maximum());
+}
+
+TEST_F(ScrollBox, NormalScrollDragsWithAnyButtonAndStillClicks)
+{
+    box.SetNormalScroll(true);
+    int clicks = 0;
+    box.OnHotSpotsClicked = [&](const QStringList&) { ++clicks; };
+    QTest::mousePress(Area(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 120));
+    EXPECT_TRUE(box.Dragging());
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseRelease(Area(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 120));
+    EXPECT_FALSE(box.Dragging());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ScrollBox, HidingOrDestroyingMidDragRestoresTheCursor)
+{
+    QTest::mousePress(Area(), Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    box.hide();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(box.Dragging());
+
+    {
+        TPictozonesScrollBox other;
+        other.SetNormalScroll(true);
+        other.Pictozones()->OnImageMouseDown(other.Pictozones(), TMouseButton::mbLeft, ssLeft, 1, 1);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ScrollBox, CentringAndFractions)
+{
+    box.ShowHotspot("Peak", true); // centre (650, 550)
+    EXPECT_EQ(H(), 650 - 100);
+    EXPECT_EQ(V(), 550 - 75);
+    EXPECT_EQ(box.Pictozones()->HotIndex(), 2); // entries: Bay, Lake, Peak
+
+    box.CenterOnFraction(0.999, 0.999); // near the far corner: picture size - box size
+    EXPECT_EQ(H(), 1002 - 200);
+    EXPECT_EQ(V(), 802 - 150);
+    box.CenterOnFraction(0.0, 0.0);
+    EXPECT_EQ(H(), 0);
+    EXPECT_EQ(V(), 0);
+
+    // A name held only by another picture, or in another case: no scroll.
+    box.horizontalScrollBar()->setValue(40);
+    box.ShowHotspot("lake", true);
+    EXPECT_EQ(H(), 40);
+    EXPECT_EQ(box.Pictozones()->HotIndex(), 2);
+}
+
+TEST_F(ScrollBox, DistanceIsTheRootOfTheProductOfPercentages)
+{
+    // Lake centre (150, 150) of a 1002 x 802 component.
+    EXPECT_EQ(box.HotspotDistance("Lake", 150, 700), 0);  // straight below the centre
+    EXPECT_EQ(box.HotspotDistance("Lake", 651, 551), 50); // 50 % both ways
+    EXPECT_EQ(box.HotspotDistance("Lake", 171, 161), 1);  // sqrt(2 x 1)
+    EXPECT_EQ(box.HotspotDistance("Lake", 651, 170), 10); // sqrt(50 x 2)
+    EXPECT_EQ(box.HotspotDistance("Sea", 0, 0), 100);
+    EXPECT_EQ(box.HotspotDistance("lake", 0, 0), 100); // held, but no region of that exact name
+}
+
+TEST_F(ScrollBox, RenameChangesOnlyTheTargetAndFollowsInClicks)
+{
+    EXPECT_FALSE(box.WriteHotSpot("Bay", ""));
+    EXPECT_FALSE(box.WriteHotSpot("Bay", "Salt=Bay"));
+    EXPECT_FALSE(box.WriteHotSpot("Bay", "Two\nLines"));
+    EXPECT_FALSE(box.WriteHotSpot("Nowhere", "Sea"));
+    EXPECT_FALSE(box.WriteHotSpot("bay", "Sea")); // names match exactly
+    EXPECT_TRUE(box.WriteHotSpot("Bay", "Great Bay"));
+    EXPECT_TRUE(box.Pictozones()->HotspotsDef().Lines().contains("world.bmp/Great Bay=-1;150,150;300,300;"));
+    QStringList names;
+    box.OnHotSpotsClicked = [&](const QStringList& hit) { names = hit; };
+    QTest::mouseClick(Area(), Qt::LeftButton, Qt::NoModifier, QPoint(160, 170));
+    EXPECT_EQ(names, (QStringList{"Great Bay", "Lake"}));
+    for (const TRegionEntry& entry : box.Pictozones()->Regions())
+        EXPECT_EQ(box.Pictozones()->HotspotsDef().Objects(entry.Line), entry.Handle());
+}
+
+TEST_F(ScrollBox, RenameTakesTheFirstLineInSortedOrderOnly)
+{
+    // other.bmp/Lake sorts before world.bmp/Lake: it is the one renamed.
+    EXPECT_TRUE(box.WriteHotSpot("Lake", "Pond"));
+    const QStringList lines = box.Pictozones()->HotspotsDef().Lines();
+    EXPECT_TRUE(lines.contains("other.bmp/Pond=-1;0,0;5,5;"));
+    EXPECT_TRUE(lines.contains("world.bmp/Lake=-1;100,100;200,200;"));
+}
+
+TEST_F(ScrollBox, LoadingOneFileReplacesLinesButNamesStayHeld)
+{
+    box.LoadHotSpotFile("b.hsf", true);
+    EXPECT_EQ(box.Pictozones()->HotspotsDef().Count(), 3);
+    EXPECT_EQ(box.Pictozones()->Regions().size(), 1u);
+    EXPECT_TRUE(box.IsHotspotIn("Bay"));
+
+    box.LoadHotSpotFile("missing.hsf", true); // regions go, lines stay
+    EXPECT_EQ(box.Pictozones()->HotspotsDef().Count(), 3);
+    EXPECT_EQ(box.Pictozones()->Regions().size(), 0u);
+}
+
+TEST_F(ScrollBox, ZoomSteps)
+{
+    box.Pictozones()->SetScale(10);
+    box.ZoomOutStep();
+    EXPECT_EQ(box.Pictozones()->Scale(), 5);
+    box.ZoomOutStep();
+    EXPECT_EQ(box.Pictozones()->Scale(), 5);
+    box.ZoomInStep();
+    EXPECT_EQ(box.Pictozones()->Scale(), 10);
+    EXPECT_EQ(box.Pictozones()->size(), QSize(102, 82));
+}
+
+TEST(ScrollBoxNames, MuteRuleAndNameLoading)
+{
+    TPictozonesScrollBox box;
+    QStringList lines{"a.bmp/X=3;", "river.jpg/Y=-1;1,1;2,2;", "no dot", ".hidden/Z=3;", ""};
+    QStringList untouched = lines;
+    box.ConvertToMute(lines);
+    EXPECT_EQ(lines, untouched);
+    box.SetMute(true);
+    box.ConvertToMute(lines);
+    EXPECT_EQ(lines, (QStringList{"m.bmp/X=3;", "rivem.jpg/Y=-1;1,1;2,2;", "no dot", ".hidden/Z=3;", ""}));
+
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath("n.hsf"), "p.jpg/One=3;\r\nTwo=3;\r\n/folder/\r\np.jpg/One=3;\r\n");
+    QStringList names{"Zero"};
+    EXPECT_EQ(TPictozonesScrollBox::LoadHotSpotNames(dir.filePath("n.hsf"), names),
+              (QStringList{"p.jpg/One=3;", "Two=3;", "/folder/", "p.jpg/One=3;"}));
+    EXPECT_EQ(names, (QStringList{"Zero", "One", "Two", "One"}));
+    EXPECT_TRUE(TPictozonesScrollBox::LoadHotSpotNames(dir.filePath("none.hsf"), names).isEmpty());
+    EXPECT_EQ(names.size(), 4);
+}
+
+TEST(ScrollBoxNames, EnsureImageLoadedLoadsOnce)
+{
+    FakeDialogs dialogs;
+    QTemporaryDir dir;
+    TPictozonesScrollBox box;
+    box.SetPicturesDir(dir.path());
+    box.SetPicturePath(dir.filePath("late.bmp"));
+    EXPECT_FALSE(box.EnsureImageLoaded());
+    EXPECT_FALSE(box.EnsureImageLoaded());
+    WritePicture(dir.filePath("late.bmp"), 30, 20);
+    EXPECT_TRUE(box.EnsureImageLoaded());
+    EXPECT_EQ(box.ImageFileName(), "late.bmp");
+    EXPECT_EQ(box.Pictozones()->Picture().Width(), 30);
+    WritePicture(dir.filePath("late.bmp"), 60, 20);
+    EXPECT_TRUE(box.EnsureImageLoaded());
+    EXPECT_EQ(box.Pictozones()->Picture().Width(), 30);
+    EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+} // namespace
