@@ -1,0 +1,90 @@
+#pragma once
+// Named settings below one key path of the registry, made of the parts
+// Group, Company, Application and User. Every access sits in an activation
+// bracket: SetActive(true), reads and writes, SetActive(false). Reads
+// always give a value (the caller's default when the registry has nothing
+// usable); writes create the keys they need.
+
+#include "core/Exceptions.h"
+#include "registry/RegistryStore.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class EKxRegError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+enum class TRootKey {
+    HKeyClassesRoot,
+    HKeyCurrentUser,
+    HKeyLocalMachine,
+    HKeyUsers,
+    HKeyPerformanceData,
+    HKeyCurrentConfig,
+    HKeyDynData,
+};
+
+class TKxReg {
+public:
+    // storePath: the registry file; the shared default unless a test says
+    // otherwise. applicationTitle: the first Application part.
+    explicit TKxReg(QString storePath = RegistryStore::DefaultPath(), QString applicationTitle = QString());
+    ~TKxReg();
+    TKxReg(const TKxReg&) = delete;
+    TKxReg& operator=(const TKxReg&) = delete;
+
+    const QString& Application() const { return FParts[0]; }
+    void SetApplication(const QString& value) { SetKeyPart(1, value); }
+    const QString& Company() const { return FParts[1]; }
+    void SetCompany(const QString& value) { SetKeyPart(2, value); }
+    const QString& Group() const { return FParts[2]; }
+    void SetGroup(const QString& value) { SetKeyPart(3, value); }
+    const QString& User() const { return FParts[3]; }
+    void SetUser(const QString& value) { SetKeyPart(4, value); }
+    // Parts 1 to 3 may not be empty (EKxRegError); every accepted value
+    // rebuilds Path.
+    void SetKeyPart(int index, const QString& value);
+    bool AutoUser() const { return FAutoUser; }
+    void SetAutoUser(bool value);
+    TRootKey RootKey() const { return FRootKey; }
+    // Takes effect at the next activation.
+    void SetRootKey(TRootKey root) { FRootKey = root; }
+
+    bool Active() const { return FActive; }
+    // Activation reads the registry file afresh.
+    void SetActive(bool value);
+    // "\Group\Company\Application\" plus "User\" when there is a user.
+    const QString& Path() const { return FPath; }
+    void Loaded() { UpdatePath(); }
+    const QString& StorePath() const { return FStorePath; }
+
+    // Names of the direct sub-keys of Path; strings untouched when inactive
+    // or when the key does not exist.
+    void GetKeyNames(QStringList& strings) const;
+
+    bool ReadBool(const QString& section, const QString& ident, bool defaultValue) const;
+    qint32 ReadInteger(const QString& section, const QString& ident, qint32 defaultValue) const;
+    // A key that exists without the value reads as empty text.
+    QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
+    // Nothing happens while inactive; store errors reach the caller.
+    void WriteBool(const QString& section, const QString& ident, bool value);
+    void WriteInteger(const QString& section, const QString& ident, qint32 value);
+    void WriteString(const QString& section, const QString& ident, const QString& value);
+
+private:
+    void UpdatePath();
+    QString KeyOf(const QString& section) const;
+    RegistryRoot ActiveRoot() const { return FActiveRoot; }
+
+    QString FStorePath;
+    QString FParts[4];
+    bool FAutoUser = false;
+    TRootKey FRootKey = TRootKey::HKeyCurrentUser;
+    RegistryRoot FActiveRoot = RegistryRoot::CurrentUser;
+    bool FActive = false;
+    QString FPath;
+    std::unique_ptr<RegistryStore> FRegistry; // exists while active
+};

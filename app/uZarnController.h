@@ -1,0 +1,106 @@
+#pragma once
+// Everything remembered per user: the look of the answer buttons, the
+// interface switches, the game speed, the hotspot files and excluded
+// targets of the quiz, and the current user's name. Settings live in the
+// registry through TKxReg; the map lists are two text files in the program
+// folder named after the user (".hsl" selected files, ".exl" exclusions).
+
+#include "KxReg.h"
+#include "PictozUtils.h"
+#include "core/TextFile.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+// Colours as the settings store them: red in the lowest byte.
+inline constexpr TColor clMaroon = 0x000080;
+inline constexpr TColor clGreen = 0x008000;
+inline constexpr TColor clYellow = 0x00FFFF;
+
+class TZarnController {
+public:
+    // Reads the current user and that user's settings and map lists.
+    // programFolder ends with "/".
+    TZarnController(TKxReg& registry, QString programFolder);
+    TZarnController(const TZarnController&) = delete;
+    TZarnController& operator=(const TZarnController&) = delete;
+
+    QString UserName;
+    int ButtonWidth = 180;
+    QFont ButtonFont;
+    TColor ButtonFontColor = clMaroon;
+    TColor SelColor = clGreen;
+    TColor FaceColor = clYellow;
+    bool NormalScroll = false;
+    bool NormalZoom = true;
+    QString MusicFileName;
+    bool MusicOn = true;
+    bool SoundOn = true;
+    int QPL = 8;
+    int SPQ = 12;
+    bool ClearedMaps = false;
+    QStringList SelectedFiles;
+    QStringList AllHsfFiles;
+    QStringList AllFolders;
+    QStringList ExcludedTargets;
+
+    // Game speed limits; values read from the registry are held to them.
+    static constexpr int MinSPQ = 2, MaxSPQ = 30, MinQPL = 3, MaxQPL = 50;
+
+    const QString& GetUserName() const { return UserName; }
+    bool HasSelectedMaps() const { return !SelectedFiles.isEmpty(); }
+    // Users known in the registry, without the section names.
+    const QStringList& GetUserList();
+    // An empty name selects "default". A name that could leave the program
+    // folder or nest registry keys is refused with an Exception.
+    void SetUser(const QString& name);
+    // Whether a name can serve as a user (and so as a key and file name).
+    static bool IsValidUserName(const QString& name);
+
+    bool IsExcluded(const QString& name) const;
+    void ExcludeTarget(const QString& name);
+    void IncludeTarget(const QString& name);
+    const QStringList& SelectedHsfInDir(const QString& dir);
+    const QStringList& SelectedFolders();
+    const QStringList& HsfNamesInDir(const QString& dir);
+
+    void LoadButtonOptions();
+    void SaveButtonOptions();
+    void LoadInterfaceOptions();
+    void SaveInterfaceOptions();
+    void LoadDifficulty();
+    void SaveDifficulty();
+    void LoadMapLists();
+    void SaveMapLists();
+
+    // Plays Sounds/<name>.wav of the program folder when sounds are on.
+    void PlaySound(const QString& name) const;
+
+    const QString& ProgramFolder() const { return FProgramFolder; }
+    QString SelectedListFile() const { return FProgramFolder + UserName + QStringLiteral(".hsl"); }
+    QString ExcludedListFile() const { return FProgramFolder + UserName + QStringLiteral(".exl"); }
+
+private:
+    TKxReg& FRegistry;
+    QString FProgramFolder;
+    TextEncoding FSelectedEncoding = TextEncoding::Utf8;
+    TextEncoding FExcludedEncoding = TextEncoding::Utf8;
+    QStringList FUserList;
+    QStringList FSelectedInDir;
+    QStringList FSelectedFolders;
+    QStringList FHsfNamesInDir;
+};
+
+// Opens and closes an activation bracket of the registry, also when an
+// error leaves the block.
+class TRegistryBracket {
+public:
+    explicit TRegistryBracket(TKxReg& registry) : FRegistry(registry) { FRegistry.SetActive(true); }
+    ~TRegistryBracket() { FRegistry.SetActive(false); }
+    TRegistryBracket(const TRegistryBracket&) = delete;
+    TRegistryBracket& operator=(const TRegistryBracket&) = delete;
+
+private:
+    TKxReg& FRegistry;
+};

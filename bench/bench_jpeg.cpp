@@ -1,0 +1,223 @@
+// JPEG decoding of an 8-megapixel map: our LoadJpegFile against
+// libjpeg-turbo's own djpeg program on the same file, and against a minimal
+// in-process libjpeg loop (no process start, no output writing), so the
+// ratio shows what our layer costs on top of the library.
+
+#include "graphics/JpegDecoder.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio> // before jpeglib.h
+#include <map>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int MapWidth = 3464;
+constexpr int MapHeight = 2309;
+constexpr const char* Djpeg = "/usr/bin/djpeg";
+
+// A small deterministic grain, as printing and scanning leave on a map.
+int Grain(int x, int y, int amplitude)
+{
+    quint32 h = quint32(x) * 0x9E3779B1u ^ quint32(y) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return int(h % quint32(2 * amplitude + 1)) - amplitude;
+}
+
+QRgb Shade(int r, int g, int b, int grain)
+{
+    return qRgb(qBound(0, r + grain, 255), qBound(0, g + grain, 255), qBound(0, b + grain, 255));
+}
+
+// A synthetic map: smooth sea depths and relief shading with a light grain,
+// hard coastlines, a graticule and border lines, as a scanned atlas page
+// would have.
+QImage MapPicture()
+{
+    QImage image(MapWidth, MapHeight, QImage::Format_RGB32);
+    for (int y = 0; y < MapHeight; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < MapWidth; ++x) {
+            const double u = x / 180.0, v = y / 180.0;
+            const double height = std::sin(u) * std::cos(v * 1.3) + 0.5 * std::sin(u * 2.7 + v * 1.9) + 0.25 * std::cos(u * 6.1 - v * 5.3) - 0.2;
+            const double region = std::sin(u * 0.9 + 1.0) * std::cos(v * 1.1 - 0.5);
+            const double depth = 1 + height / 2;
+            QRgb colour;
+            if (std::abs(height) < 0.012)
+                colour = qRgb(30, 30, 40); // coastline
+            else if (height < 0)
+                colour = Shade(40 + int(60 * depth), 90 + int(90 * depth), 170 + int(60 * depth), Grain(x, y, 4));
+            else if (std::abs(region) < 0.01)
+                colour = qRgb(200, 40, 40); // border
+            else
+                colour = Shade(90 + int(110 * height), 150 - int(40 * height), 70 + int(30 * std::sin(u * 3)), Grain(x, y, 10));
+            if (x % 173 == 0 || y % 173 == 0)
+                colour = qRgb(110, 110, 110); // graticule
+            row[x] = colour;
+        }
+    }
+    return image;
+}
+
+bool WriteMap(const QString& path)
+{
+    QImageWriter writer(path, "jpg");
+    writer.setQuality(90);
+    return writer.write(MapPicture());
+}
+
+void OurLoader(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        QImage image = LoadJpegFile(path);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * MapWidth * MapHeight);
+}
+
+void OurDecoderInMemory(benchmark::State& state, const QByteArray& data)
+{
+    for (auto _ : state) {
+        QImage image = DecodeJpeg(data);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * MapWidth * MapHeight);
+}
+
+// djpeg writes the decoded picture as PPM to /dev/null.
+void DjpegProcess(benchmark::State& state, const std::string& path)
+{
+    std::string program = Djpeg, outFlag = "-outfile", out = "/dev/null", file = path;
+    char* const argv[] = {program.data(), outFlag.data(), out.data(), file.data(), nullptr};
+    for (auto _ : state) {
+        pid_t child = 0;
+        if (posix_spawn(&child, Djpeg, nullptr, nullptr, argv, environ) != 0) {
+            state.SkipWithError("cannot start djpeg (package libjpeg-turbo-progs)");
+            break;
+        }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("djpeg failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * MapWidth * MapHeight);
+}
+
+// What djpeg does inside, minus the output: decode to RGB rows and drop
+// them. The file is known to be valid, so libjpeg's default error handling
+// is good enough here.
+void PlainLibjpeg(benchmark::State& state, const std::string& path)
+{
+    for (auto _ : state) {
+        std::FILE* input = std::fopen(path.c_str(), "rb");
+        if (!input) {
+            state.SkipWithError("cannot open the map");
+            break;
+        }
+        jpeg_decompress_struct info {};
+        jpeg_error_mgr errors {};
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, input);
+        jpeg_read_header(&info, TRUE);
+        jpeg_start_decompress(&info);
+        std::vector<JSAMPLE> rows(size_t(info.output_width) * info.output_components * info.rec_outbuf_height);
+        std::vector<JSAMPROW> pointers(size_t(info.rec_outbuf_height));
+        for (int i = 0; i < info.rec_outbuf_height; ++i)
+            pointers[size_t(i)] = rows.data() + size_t(i) * info.output_width * info.output_components;
+        while (info.output_scanline < info.output_height)
+            jpeg_read_scanlines(&info, pointers.data(), JDIMENSION(info.rec_outbuf_height));
+        benchmark::DoNotOptimize(rows.data());
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        std::fclose(input);
+    }
+    state.SetItemsProcessed(state.iterations() * MapWidth * MapHeight);
+}
+
+// The console report, plus each benchmark's median time kept for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                FTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+
+    // The ratio of two runs' times, or a note that one is missing.
+    void PrintRatio(const char* label, const std::string& ours, const std::string& theirs) const
+    {
+        const auto a = FTimes.find(ours), b = FTimes.find(theirs);
+        if (a == FTimes.end() || b == FTimes.end())
+            std::printf("%-34s n/a (a run is missing)\n", label);
+        else
+            std::printf("%-34s %.3f\n", label, a->second / b->second);
+    }
+
+private:
+    std::map<std::string, double> FTimes;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv); // for Qt's image plugins
+    benchmark::Initialize(&argc, argv);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("map.jpg");
+    if (!folder.isValid() || !WriteMap(path)) {
+        std::fprintf(stderr, "cannot write the test map\n");
+        return 1;
+    }
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    const std::string nativePath = QFile::encodeName(path).toStdString();
+    std::printf("map: %d x %d pixels, %lld bytes, quality 90\n", MapWidth, MapHeight, static_cast<long long>(bytes.size()));
+
+    const char* const ours = "LoadJpegFile";
+    const char* const inMemory = "DecodeJpeg from memory";
+    const char* const djpeg = "djpeg process";
+    const char* const plain = "plain libjpeg to RGB";
+    for (benchmark::internal::Benchmark* bench : {
+             benchmark::RegisterBenchmark(ours, OurLoader, path),
+             benchmark::RegisterBenchmark(inMemory, OurDecoderInMemory, bytes),
+             benchmark::RegisterBenchmark(djpeg, DjpegProcess, nativePath),
+             benchmark::RegisterBenchmark(plain, PlainLibjpeg, nativePath),
+         })
+        bench->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    reporter.PrintRatio("ours / djpeg (target <= 1.10):", ours, djpeg);
+    reporter.PrintRatio("ours / plain libjpeg:", ours, plain);
+    reporter.PrintRatio("in-memory decode / plain libjpeg:", inMemory, plain);
+    benchmark::Shutdown();
+    return 0;
+}

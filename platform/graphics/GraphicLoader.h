@@ -1,0 +1,30 @@
+#pragma once
+// Picture loading as the picture holders need it: the decoder is chosen by
+// the file's extension, ignoring letter case (.bmp, .jpg/.jpeg/.jpe/.jfif,
+// .ico), never by the content.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+enum class GraphicKind { Bitmap, Jpeg, Icon };
+
+// A loaded picture; Image is never null and never empty.
+struct Graphic {
+    GraphicKind Kind;
+    QImage Image;
+};
+
+// The kind the extension of fileName stands for, if any.
+std::optional<GraphicKind> GraphicKindOfFile(const QString& fileName);
+
+// Decodes data as kind. Throws EInvalidGraphic when it cannot.
+QImage DecodeGraphic(GraphicKind kind, const QByteArray& data);
+
+// Reads and decodes a picture file. Throws EInvalidGraphic ("Unknown picture
+// file extension (.xyz)") for an extension it does not know, checked before
+// the file is opened; EFOpenError ("Cannot open file <fileName>") for a file
+// that cannot be read; EInvalidGraphic for content that does not decode.
+Graphic LoadGraphicFile(const QString& fileName);

@@ -1,0 +1,58 @@
+#pragma once
+// The registry of the program: one REGEDIT4 text file (see RegistryText.h)
+// shared by every process of ours.
+//
+// Reads work on the tree held in memory, which Reload refreshes from the
+// file. Every write is one transaction on the file: under a lock file it
+// reads the file as it is now, applies the change, and saves atomically, so
+// writes of other processes since the last Reload are kept. A file with
+// lines that do not parse is copied to BackupPath before it is rewritten.
+
+#include "registry/RegistryTree.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <functional>
+
+class RegistryStore {
+public:
+    explicit RegistryStore(QString filePath);
+
+    // $ZARNPICK_REGISTRY when set, otherwise registry.reg in the folder
+    // "zarnpick" of $XDG_CONFIG_HOME (an absolute path) or of ~/.config.
+    static QString DefaultPath();
+
+    const QString& FilePath() const { return FFilePath; }
+    QString BackupPath() const { return FFilePath + QStringLiteral(".bak"); }
+    QString LockPath() const { return FFilePath + QStringLiteral(".lock"); }
+
+    // Reads the file again. A missing or unreadable file reads as an empty
+    // registry; lines that do not parse are skipped. Never raises.
+    void Reload();
+    // The registry as last read or written.
+    const RegistryTree& Tree() const { return FTree; }
+    // Lines of the file that the last read could not parse (1-based).
+    const QList<int>& UnparsableLines() const { return FUnparsableLines; }
+
+    // One transaction: change is applied to the registry as the file holds
+    // it now; the file is saved only when the registry changed. Creates the
+    // folder when needed. Raises ERegistryError when the file cannot be
+    // locked, read or saved, and passes on what change raises; either way
+    // the file stays as it was.
+    void Modify(const std::function<void(RegistryTree&)>& change);
+
+    void CreateKey(RegistryRoot root, QStringView path);
+    void WriteDWord(RegistryRoot root, QStringView path, const QString& name, quint32 value);
+    void WriteString(RegistryRoot root, QStringView path, const QString& name, const QString& value);
+    // False when there was nothing to delete.
+    bool DeleteValue(RegistryRoot root, QStringView path, QStringView name);
+    bool DeleteKey(RegistryRoot root, QStringView path);
+
+    static constexpr int LockTimeoutMs = 20000;
+
+private:
+    QString FFilePath;
+    RegistryTree FTree;
+    QList<int> FUnparsableLines;
+};

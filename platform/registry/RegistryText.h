@@ -1,0 +1,36 @@
+#pragma once
+// The store file: REGEDIT4 text in UTF-8.
+//
+//   REGEDIT4
+//
+//   [HKEY_LOCAL_MACHINE\Software\Brightmoor]
+//   "UserName"="Ann \"the\" C:\\x"
+//   @=dword:0000000f
+//   "Blob"=hex(7):61,00,00
+//
+// Every key is written with its own header, also an empty one and every
+// key above a deeper one; a root gets a header only when it holds values.
+// Strings escape \ and " only; a string holding a line break or another
+// control character is written as hex(1) bytes (UTF-8 and a closing zero).
+//
+// Reading is forgiving: CR LF or LF line ends, a UTF-8 byte-order mark,
+// blank lines, ";" comment lines, any letter case in names, "dword:" and
+// "hex" prefixes and hex digits, blanks around "=", a backslash before any
+// other character kept as is, and hex data continued on the next line with
+// a trailing backslash. A line that does not parse is skipped and its number
+// reported; everything else is kept. Repeated keys merge; a repeated value
+// takes the later data.
+
+#include "registry/RegistryTree.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+
+struct RegistryParseResult {
+    RegistryTree Tree;
+    QList<int> UnparsableLines; // 1-based; the first line of a continued entry
+};
+
+RegistryParseResult ParseRegistryText(QByteArrayView text);
+QByteArray FormatRegistryText(const RegistryTree& tree);

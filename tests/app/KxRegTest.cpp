@@ -1,0 +1,142 @@
+#include "KxReg.h"
+#include "QtPrinters.h"
+#include "TestFiles.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class KxReg : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reg.SetRootKey(TRootKey::HKeyLocalMachine);
+        reg.SetGroup("Software");
+        reg.SetCompany("Brightmoor");
+        reg.SetApplication("Zarnpick");
+    }
+    void Store(const QByteArray& text) { WriteBytes(path, "REGEDIT4\r\n\r\n" + text); }
+    QByteArray Stored() const { return ReadBytes(path).replace("\r\n", "\n"); }
+
+    QTemporaryDir dir;
+    QString path = dir.filePath("registry.reg");
+    TKxReg reg{path, "Zarnpick"};
+};
+
+TEST_F(KxReg, PathFollowsTheKeyParts)
+{
+    TKxReg fresh(path, "Title");
+    EXPECT_EQ(fresh.Path(), "");
+    EXPECT_EQ(fresh.Application(), "Title");
+    EXPECT_EQ(fresh.Company(), "Kx Software");
+    EXPECT_EQ(reg.Path(), "\\Software\\Brightmoor\\Zarnpick\\");
+    reg.SetUser("default");
+    EXPECT_EQ(reg.Path(), "\\Software\\Brightmoor\\Zarnpick\\default\\");
+    reg.SetUser("");
+    EXPECT_EQ(reg.Path(), "\\Software\\Brightmoor\\Zarnpick\\");
+    try {
+        reg.SetCompany("");
+        FAIL();
+    } catch (const EKxRegError& e) {
+        EXPECT_EQ(e.Message(), "This property may not be empty");
+    }
+    EXPECT_EQ(reg.Company(), "Brightmoor");
+    EXPECT_EQ(reg.Path(), "\\Software\\Brightmoor\\Zarnpick\\");
+
+    reg.SetAutoUser(true);
+    EXPECT_EQ(reg.User(), "Auto");
+    EXPECT_EQ(reg.Path(), "\\Software\\Brightmoor\\Zarnpick\\Auto\\");
+    reg.SetUser("anna");
+    EXPECT_EQ(reg.User(), "Auto");
+    reg.SetAutoUser(false);
+    EXPECT_EQ(reg.User(), "Auto");
+}
+
+TEST_F(KxReg, ReadsTellMissingKeyFromMissingValue)
+{
+    reg.SetActive(true);
+    EXPECT_EQ(reg.ReadString("", "UserName", "default"), "default"); // no file at all
+    reg.SetActive(false);
+
+    Store("[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick]\r\n"
+          "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\Forms]\r\n"
+          "\"Wrong\"=\"571x\"\r\n"
+          "\"Two\"=dword:00000002\r\n"
+          "\"Neg\"=dword:ffffffff\r\n"
+          "\"Name\"=\"Bj\xc3\xb6rk\"\r\n");
+    reg.SetActive(true);
+    struct IntCase {
+        const char* section;
+        const char* ident;
+        int fallback;
+        int expected;
+    };
+    const IntCase ints[] = {
+        {"Forms", "OptionsLeft", 571, 571}, // value missing
+        {"Forms", "Wrong", 571, 571},       // stored as text
+        {"Forms", "Two", 0, 2},
+        {"forms", "neg", 0, -1},            // names ignore case
+        {"Scales", "x.jpg", 100, 100},      // key missing
+    };
+    for (const IntCase& c : ints)
+        EXPECT_EQ(reg.ReadInteger(c.section, c.ident, c.fallback), c.expected) << c.ident;
+    EXPECT_TRUE(reg.ReadBool("Forms", "Two", false));
+    EXPECT_TRUE(reg.ReadBool("Forms", "Missing", true));
+    EXPECT_EQ(reg.ReadString("", "UserName", "default"), ""); // key there, value not
+    EXPECT_EQ(reg.ReadString("Forms", "Name", "x"), QStringLiteral("Björk"));
+    EXPECT_EQ(reg.ReadString("Forms", "Two", "x"), "x"); // a number is no text
+    EXPECT_EQ(reg.ReadString("Nowhere", "Name", "x"), "x");
+    QStringList keys{"stale"};
+    reg.GetKeyNames(keys);
+    EXPECT_EQ(keys, QStringList{"Forms"});
+    reg.SetActive(false);
+
+    // Inactive: defaults, no writes, lists untouched.
+    EXPECT_EQ(reg.ReadInteger("Forms", "Two", 7), 7);
+    reg.WriteInteger("Forms", "Two", 9);
+    reg.GetKeyNames(keys);
+    EXPECT_EQ(keys, QStringList{"Forms"});
+    reg.SetActive(true);
+    EXPECT_EQ(reg.ReadInteger("Forms", "Two", 7), 2);
+    reg.SetActive(false);
+}
+
+TEST_F(KxReg, WritesCreateKeysAndLandInTheFile)
+{
+    reg.SetUser("anna");
+    reg.SetActive(true);
+    reg.WriteInteger("Difficulty", "SPQ", 15);
+    reg.WriteBool("Difficulty", "ClearedMaps", true);
+    reg.WriteString("Forms", "Note", "a \"quoted\" C:\\path");
+    reg.WriteInteger("Scales", "world.jpg", -5);
+    reg.SetActive(false);
+    EXPECT_EQ(Stored(), QByteArray("REGEDIT4\n\n"
+                                   "[HKEY_LOCAL_MACHINE\\Software]\n\n"
+                                   "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor]\n\n"
+                                   "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick]\n\n"
+                                   "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\anna]\n\n"
+                                   "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\anna\\Difficulty]\n"
+                                   "\"SPQ\"=dword:0000000f\n"
+                                   "\"ClearedMaps\"=dword:00000001\n\n"
+                                   "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\anna\\Forms]\n"
+                                   "\"Note\"=\"a \\\"quoted\\\" C:\\\\path\"\n\n"
+                                   "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\anna\\Scales]\n"
+                                   "\"world.jpg\"=dword:fffffffb\n\n"));
+}
+
+TEST_F(KxReg, RootKeyChangesAtTheNextActivation)
+{
+    reg.SetActive(true);
+    reg.SetRootKey(TRootKey::HKeyCurrentUser);
+    reg.WriteInteger("", "A", 1);
+    reg.SetActive(false);
+    reg.SetActive(true);
+    reg.WriteInteger("", "B", 2);
+    reg.SetActive(false);
+    const QByteArray text = Stored();
+    EXPECT_TRUE(text.contains("[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick]\n\"A\"=dword:00000001"));
+    EXPECT_TRUE(text.contains("[HKEY_CURRENT_USER\\Software\\Brightmoor\\Zarnpick]\n\"B\"=dword:00000002"));
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+#include "QtPrinters.h"
+#include "TestFiles.h"
+#include "uZarnController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kProduct = "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick]\r\n";
+
+class Controller : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reg.SetRootKey(TRootKey::HKeyLocalMachine);
+        reg.SetCompany("Brightmoor");
+        reg.SetGroup("Software");
+    }
+    void Store(const QByteArray& text) { WriteBytes(regPath, "REGEDIT4\r\n\r\n" + text); }
+    QString Folder() const { return programDir.path() + "/"; }
+    std::unique_ptr<TZarnController> Make() { return std::make_unique<TZarnController>(reg, Folder()); }
+
+    QTemporaryDir programDir;
+    QTemporaryDir regDir;
+    QString regPath = regDir.filePath("registry.reg");
+    TKxReg reg{regPath, "Zarnpick"};
+};
+
+TEST_F(Controller, FirstStartUsesDefaultsAndTheDefaultUser)
+{
+    auto c = Make();
+    EXPECT_EQ(c->UserName, "default");
+    EXPECT_EQ(reg.User(), "default");
+    EXPECT_EQ(c->ButtonWidth, 180);
+    EXPECT_EQ(c->SelColor, 0x008000);
+    EXPECT_EQ(c->FaceColor, 0x00FFFF);
+    EXPECT_EQ(c->ButtonFontColor, 0x000080);
+    EXPECT_EQ(c->ButtonFont.family(), "Arial");
+    EXPECT_EQ(c->ButtonFont.pointSize(), 14);
+    EXPECT_EQ(c->MusicFileName, Folder() + "Macaren2.mid");
+    EXPECT_EQ(std::tuple(c->NormalScroll, c->NormalZoom, c->MusicOn, c->SoundOn, c->ClearedMaps),
+              std::tuple(false, true, true, true, false));
+    EXPECT_EQ(std::pair(c->QPL, c->SPQ), std::pair(8, 12));
+    EXPECT_TRUE(c->SelectedFiles.isEmpty());
+    EXPECT_FALSE(QFile::exists(regPath)); // reading writes nothing
+    EXPECT_FALSE(QFile::exists(Folder() + "default.hsl"));
+}
+
+TEST_F(Controller, ProductKeyWithoutUserNameReadsSectionsUnderIt)
+{
+    Store(kProduct + "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\ButtonOptions]\r\n"
+                     "\"ButtonWidth\"=dword:000000c8\r\n\"FontName\"=\"DejaVu Sans\"\r\n\"FontStyle\"=dword:00000005\r\n"
+                     "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\Difficulty]\r\n"
+                     "\"SPQ\"=dword:00000000\r\n\"QPL\"=dword:000003e8\r\n\"ClearedMaps\"=dword:00000001\r\n"
+                     "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\InterfaceOptions]\r\n");
+    WriteBytes(Folder() + ".hsl", "/maps/a.hsf\r\n");
+    auto c = Make();
+    EXPECT_EQ(c->UserName, "");
+    EXPECT_EQ(reg.Path(), "\\Software\\Brightmoor\\Zarnpick\\");
+    EXPECT_EQ(c->ButtonWidth, 200);
+    EXPECT_EQ(c->ButtonFont.family(), "DejaVu Sans");
+    EXPECT_TRUE(c->ButtonFont.bold());
+    EXPECT_TRUE(c->ButtonFont.underline());
+    EXPECT_FALSE(c->ButtonFont.italic());
+    EXPECT_EQ(c->SPQ, 2);  // held to the game-speed ranges
+    EXPECT_EQ(c->QPL, 50);
+    EXPECT_TRUE(c->ClearedMaps);
+    EXPECT_EQ(c->MusicFileName, ""); // section there, value not: empty text
+    EXPECT_EQ(c->SelectedFiles, QStringList{"/maps/a.hsf"});
+}
+
+TEST_F(Controller, UserListLeavesSectionNamesOut)
+{
+    Store(kProduct + "\"UserName\"=\"anna\"\r\n" +
+          "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\default]\r\n"
+          "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\anna]\r\n"
+          "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\Forms]\r\n"
+          "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\Scales]\r\n"
+          "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\1.0]\r\n");
+    auto c = Make();
+    EXPECT_EQ(c->UserName, "anna");
+    EXPECT_EQ(c->GetUserList(), (QStringList{"default", "anna"}));
+    EXPECT_EQ(reg.User(), "anna");
+}
+
+TEST_F(Controller, SetUserWritesTheUserAndReloadsKeepingWhatIsMissing)
+{
+    Store(kProduct + "\"UserName\"=\"default\"\r\n" +
+          "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\default\\Difficulty]\r\n"
+                     "\"SPQ\"=dword:00000014\r\n\"ClearedMaps\"=dword:00000001\r\n");
+    auto c = Make();
+    EXPECT_EQ(c->SPQ, 20);
+    EXPECT_TRUE(c->ClearedMaps);
+    c->ExcludedTargets = QStringList{"Peru"};
+    c->SelectedFiles = QStringList{"/maps/x.hsf"};
+    c->SetUser("bob");
+    EXPECT_EQ(c->UserName, "bob");
+    EXPECT_EQ(c->SPQ, 20);          // kept from memory
+    EXPECT_FALSE(c->ClearedMaps);   // but this one defaults to off
+    const QByteArray text = ReadBytes(regPath).replace("\r\n", "\n");
+    EXPECT_TRUE(text.contains("[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick]\n\"UserName\"=\"bob\""));
+    EXPECT_TRUE(text.contains("[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\bob]\n\"(Standard)\"=\"\""));
+    // The held lists become bob's files at once.
+    EXPECT_EQ(ReadBytes(Folder() + "bob.hsl"), "/maps/x.hsf\r\n");
+    EXPECT_EQ(ReadBytes(Folder() + "bob.exl"), "Peru\r\n");
+
+    c->SetUser("");
+    EXPECT_EQ(c->UserName, "default");
+}
+
+TEST_F(Controller, UnsafeUserNamesAreRefused)
+{
+    auto c = Make();
+    for (const char* name : {"../evil", "a/b", "a\\b", ".", "..", "Forms", "scales", "tab\there"})
+        EXPECT_THROW(c->SetUser(QString::fromLatin1(name)), Exception) << name;
+    EXPECT_EQ(c->UserName, "default");
+    EXPECT_FALSE(QFile::exists(regPath));
+    for (const char* name : {"anna", "Ann Marie", "x.y", "Ærø"})
+        EXPECT_TRUE(TZarnController::IsValidUserName(QString::fromUtf8(name))) << name;
+
+    // A stored name edited by hand is not followed.
+    Store(kProduct + "\"UserName\"=\"../../etc\"\r\n");
+    auto d = Make();
+    EXPECT_EQ(d->UserName, "default");
+}
+
+TEST_F(Controller, ListFilesRules)
+{
+    // .hsl with three paths, .exl missing: both written at once.
+    WriteBytes(Folder() + "default.hsl", "/m/a.hsf\r\n/m/b.hsf\n/m/c.hsf");
+    auto c = Make();
+    EXPECT_EQ(c->SelectedFiles, (QStringList{"/m/a.hsf", "/m/b.hsf", "/m/c.hsf"}));
+    EXPECT_EQ(ReadBytes(Folder() + "default.hsl"), "/m/a.hsf\r\n/m/b.hsf\r\n/m/c.hsf\r\n");
+    EXPECT_EQ(ReadBytes(Folder() + "default.exl"), "");
+
+    // Both missing and nothing selected: every hotspot file, nothing written.
+    QFile::remove(Folder() + "default.hsl");
+    QFile::remove(Folder() + "default.exl");
+    c->SelectedFiles.clear();
+    c->AllHsfFiles = QStringList{"/m/x.hsf", "/m/y.hsf"};
+    c->LoadMapLists();
+    EXPECT_EQ(c->SelectedFiles, c->AllHsfFiles);
+    EXPECT_FALSE(QFile::exists(Folder() + "default.hsl"));
+}
+
+TEST_F(Controller, ExclusionsIgnoreCase)
+{
+    auto c = Make();
+    c->ExcludeTarget("Peru");
+    c->ExcludeTarget("PERU");
+    EXPECT_EQ(c->ExcludedTargets, QStringList{"Peru"});
+    EXPECT_TRUE(c->IsExcluded("peru"));
+    c->IncludeTarget("pErU");
+    EXPECT_TRUE(c->ExcludedTargets.isEmpty());
+}
+
+TEST_F(Controller, FolderQueries)
+{
+    auto c = Make();
+    c->AllHsfFiles = QStringList{"/p/Maps/europe.hsf", "/p/Maps/Europe.hsf", "/p/Maps/asia.hsf", "/p/Other/x.hsf"};
+    c->AllFolders = QStringList{"/p/", "/p/Maps/", "/p/Maps/Deep/Er/", "/p/Other/"};
+    c->SelectedFiles = QStringList{"/p/Maps/Deep/Er/a.hsf", "/p/Maps/asia.hsf", "/p/Maps/asia.hsf"};
+    EXPECT_EQ(c->HsfNamesInDir("/p/Maps/"), (QStringList{"europe", "asia"}));
+    EXPECT_EQ(c->SelectedHsfInDir("/p/Maps/"), (QStringList{"asia.hsf", "asia.hsf"}));
+    EXPECT_EQ(c->SelectedHsfInDir("/p/maps/"), QStringList{});
+    EXPECT_EQ(c->SelectedFolders(), (QStringList{"/p/", "/p/Maps/", "/p/Maps/Deep/Er/"}));
+}
+
+TEST_F(Controller, FirstStartSettingsAreNotReadAgainUntilAUserIsChosen)
+{
+    auto c = Make();
+    c->QPL = 20;
+    c->SaveDifficulty(); // lands under default\, but "UserName" is not written
+    auto d = Make();
+    EXPECT_EQ(d->UserName, "");
+    EXPECT_EQ(d->QPL, 8);
+}
+
+TEST_F(Controller, SavedOptionsReadBack)
+{
+    auto c = Make();
+    c->SetUser("anna");
+    c->ButtonWidth = 150;
+    c->ButtonFont.setFamily("DejaVu Serif");
+    c->ButtonFont.setItalic(true);
+    c->ButtonFont.setPointSize(11);
+    c->SelColor = 0x123456;
+    c->SoundOn = false;
+    c->MusicFileName = "/music/tune.mid";
+    c->QPL = 20;
+    c->SaveButtonOptions();
+    c->SaveInterfaceOptions();
+    c->SaveDifficulty();
+    const QByteArray text = ReadBytes(regPath).replace("\r\n", "\n");
+    EXPECT_TRUE(text.contains("[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\anna\\ButtonOptions]\n"
+                              "\"SelColor\"=dword:00123456\n\"ButtonWidth\"=dword:00000096\n"
+                              "\"FaceColor\"=dword:0000ffff\n\"FontColor\"=dword:00000080\n"
+                              "\"FontSize\"=dword:0000000b\n\"FontStyle\"=dword:00000002\n"
+                              "\"FontName\"=\"DejaVu Serif\"\n"))
+        << text.toStdString();
+    auto d = Make();
+    EXPECT_EQ(d->ButtonWidth, 150);
+    EXPECT_EQ(d->ButtonFont.family(), "DejaVu Serif");
+    EXPECT_TRUE(d->ButtonFont.italic());
+    EXPECT_EQ(d->ButtonFont.pointSize(), 11);
+    EXPECT_FALSE(d->SoundOn);
+    EXPECT_EQ(d->MusicFileName, "/music/tune.mid");
+    EXPECT_EQ(d->QPL, 20);
+    d->PlaySound("Whistle"); // sounds off: nothing to hear, nothing to fail
+}
+
+} // namespace

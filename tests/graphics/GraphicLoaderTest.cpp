@@ -1,0 +1,133 @@
+// Picture files: the extension, in any letter case, picks the decoder; the
+// content is never sniffed; files that cannot be read and extensions nobody
+// knows give the errors the picture holders show.
+
+#include "PictureFixtures.h"
+
+#include "core/Exceptions.h"
+#include "graphics/GraphicLoader.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+
+class GraphicLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(FDir.isValid()); }
+
+    // Writes data under name in the test folder; returns the path.
+    QString Put(const QString& name, const QByteArray& data)
+    {
+        const QString path = FDir.filePath(name);
+        WriteFile(path, data);
+        return path;
+    }
+
+    QTemporaryDir FDir;
+    const QImage FSource = Quadrants(24, 16);
+};
+
+TEST_F(GraphicLoaderTest, ChoosesTheDecoderByExtensionInAnyCase)
+{
+    struct Case {
+        const char* Name;
+        const char* Format;
+        GraphicKind Kind;
+    };
+    const Case cases[] = {
+        {"a.jpg", "JPG", GraphicKind::Jpeg},   {"b.JPG", "JPG", GraphicKind::Jpeg},
+        {"c.jpeg", "JPG", GraphicKind::Jpeg},  {"d.Jpe", "JPG", GraphicKind::Jpeg},
+        {"e.JFIF", "JPG", GraphicKind::Jpeg},  {"f.bmp", "BMP", GraphicKind::Bitmap},
+        {"g.Bmp", "BMP", GraphicKind::Bitmap}, {"h.ico", "ICO", GraphicKind::Icon},
+        {"i.ICO", "ICO", GraphicKind::Icon},   {"with.dots.in.name.bmp", "BMP", GraphicKind::Bitmap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Graphic graphic = LoadGraphicFile(Put(c.Name, Encode(FSource, c.Format)));
+        EXPECT_EQ(graphic.Kind, c.Kind);
+        ASSERT_EQ(graphic.Image.size(), FSource.size());
+        EXPECT_TRUE(ColourNear(graphic.Image.pixel(3, 3), QuadrantColour(0), 12));
+    }
+}
+
+TEST_F(GraphicLoaderTest, NeverGuessesTheFormatFromTheContent)
+{
+    struct Case {
+        const char* Name;
+        const char* Format;
+        const char* Message; // its beginning
+    };
+    const Case cases[] = {
+        {"bitmap.jpg", "BMP", "JPEG error: Not a JPEG file"},
+        {"jpeg.bmp", "JPG", "Bitmap image is not valid: "},
+        {"jpeg.ico", "JPG", "Icon image is not valid"},
+        {"png.bmp", "PNG", "Bitmap image is not valid: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = Put(c.Name, Encode(FSource, c.Format));
+        const QString message = MessageOf<EInvalidGraphic>([&] { LoadGraphicFile(path); });
+        EXPECT_TRUE(message.startsWith(QLatin1String(c.Message))) << qPrintable(message);
+    }
+}
+
+TEST_F(GraphicLoaderTest, RefusesEmptyFilesOfEveryKind)
+{
+    for (const char* name : {"empty.jpg", "empty.bmp", "empty.ico"}) {
+        SCOPED_TRACE(name);
+        const QString path = Put(name, QByteArray());
+        EXPECT_FALSE(MessageOf<EInvalidGraphic>([&] { LoadGraphicFile(path); }).isEmpty());
+    }
+}
+
+TEST_F(GraphicLoaderTest, NamesAnUnknownExtensionAsGivenBeforeLookingForTheFile)
+{
+    struct Case {
+        const char* Name;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"map.png", "Unknown picture file extension (.png)"},
+        {"map.XYZ", "Unknown picture file extension (.XYZ)"},
+        {"map.tar.gz", "Unknown picture file extension (.gz)"},
+        {"map.jpg.txt", "Unknown picture file extension (.txt)"},
+        {"map", "Unknown picture file extension (.)"},
+        {"map.", "Unknown picture file extension (.)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString present = Put(c.Name, Encode(FSource, "BMP"));
+        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { LoadGraphicFile(present); }), QLatin1String(c.Message));
+        const QString absent = FDir.filePath(QStringLiteral("absent/") + QLatin1String(c.Name));
+        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { LoadGraphicFile(absent); }), QLatin1String(c.Message));
+    }
+    // A dot in a folder name is no extension.
+    ASSERT_TRUE(QDir(FDir.path()).mkdir("maps.bmp"));
+    const QString inDottedFolder = FDir.filePath("maps.bmp/world");
+    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { LoadGraphicFile(inDottedFolder); }), "Unknown picture file extension (.)");
+}
+
+TEST_F(GraphicLoaderTest, ReportsFilesThatCannotBeRead)
+{
+    ASSERT_TRUE(QDir(FDir.path()).mkdir("folder.jpg"));
+    const QString fifo = FDir.filePath("pipe.bmp");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0); // opening it would block
+    for (const QString& path : {FDir.filePath("missing.jpg"), FDir.filePath("missing.BMP"), FDir.filePath("folder.jpg"), fifo}) {
+        SCOPED_TRACE(qPrintable(path));
+        EXPECT_EQ(MessageOf<EFOpenError>([&] { LoadGraphicFile(path); }), "Cannot open file " + path);
+    }
+}
+
+TEST_F(GraphicLoaderTest, ReportsFilesWithoutReadPermission)
+{
+    const QString path = Put("locked.bmp", Encode(FSource, "BMP"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    if (QFile file(path); file.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "permissions do not bind this user (root)";
+    EXPECT_EQ(MessageOf<EFOpenError>([&] { LoadGraphicFile(path); }), "Cannot open file " + path);
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "PictureFixtures.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QtEndian>
+
+#include <cstdio> // before jpeglib.h
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+QByteArray Encode(const QImage& image, const char* format, bool progressive)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(image)) << qPrintable(writer.errorString());
+    return bytes;
+}
+
+QRgb QuadrantColour(int index)
+{
+    static constexpr QRgb colours[] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};
+    return colours[index];
+}
+
+QImage Quadrants(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, QuadrantColour((y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1)));
+    return image;
+}
+
+namespace {
+
+// Compresses rows produced by fill; the compressor is set up by setup.
+QByteArray Compress(int width, int height, int components, J_COLOR_SPACE inSpace,
+                    const std::function<void(jpeg_compress_struct&)>& setup, const std::vector<JSAMPLE>& pixels)
+{
+    jpeg_compress_struct info {};
+    jpeg_error_mgr errors {};
+    info.err = jpeg_std_error(&errors); // a fixture failing is fatal anyway
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = components;
+    info.in_color_space = inSpace;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    setup(info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPLE*>(pixels.data()) + qsizetype(info.next_scanline) * width * components;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
+    std::free(out);
+    return bytes;
+}
+
+} // namespace
+
+QByteArray InkJpeg(Ink ink, bool ycck, bool adobeMarker)
+{
+    constexpr int size = 16;
+    const int store = adobeMarker ? 255 : 0; // XOR: inverted storage with the marker
+    const JSAMPLE pixel[4] = {JSAMPLE(ink.C ^ store), JSAMPLE(ink.M ^ store), JSAMPLE(ink.Y ^ store), JSAMPLE(ink.K ^ store)};
+    std::vector<JSAMPLE> pixels;
+    for (int i = 0; i < size * size; ++i)
+        pixels.insert(pixels.end(), pixel, pixel + 4);
+    return Compress(size, size, 4, JCS_CMYK, [&](jpeg_compress_struct& info) {
+        jpeg_set_colorspace(&info, ycck ? JCS_YCCK : JCS_CMYK);
+        info.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
+    }, pixels);
+}
+
+QByteArray TwoComponentJpeg()
+{
+    constexpr int size = 16;
+    return Compress(size, size, 2, JCS_UNKNOWN, [](jpeg_compress_struct&) {}, std::vector<JSAMPLE>(size * size * 2, 100));
+}
+
+QByteArray ManyScanJpeg(int scans)
+{
+    // DC in one scan, then each AC coefficient in its own band: a first
+    // scan at a coarse bit position and refinements down to bit 0.
+    std::vector<jpeg_scan_info> script;
+    script.push_back({1, {0}, 0, 0, 0, 0});
+    for (int band = 1; band <= 63 && int(script.size()) < scans; ++band) {
+        constexpr int coarsest = 8;
+        script.push_back({1, {0}, band, band, 0, coarsest});
+        for (int bit = coarsest; bit > 0 && int(script.size()) < scans; --bit)
+            script.push_back({1, {0}, band, band, bit, bit - 1});
+    }
+    EXPECT_EQ(int(script.size()), scans) << "script too short for the scan count";
+    constexpr int size = 16;
+    std::vector<JSAMPLE> pixels(size * size);
+    for (int i = 0; i < size * size; ++i)
+        pixels[size_t(i)] = JSAMPLE((i * 37) % 256);
+    return Compress(size, size, 1, JCS_GRAYSCALE, [&](jpeg_compress_struct& info) {
+        info.scan_info = script.data();
+        info.num_scans = int(script.size());
+    }, pixels);
+}
+
+qsizetype MarkerOffset(const QByteArray& jpeg, int code)
+{
+    const auto* bytes = reinterpret_cast<const uchar*>(jpeg.constData());
+    qsizetype at = 2; // after SOI
+    while (at + 4 <= jpeg.size() && bytes[at] == 0xFF) {
+        if (bytes[at + 1] == code)
+            return at;
+        if (bytes[at + 1] == 0xDA)
+            return -1; // entropy data follows
+        at += 2 + qFromBigEndian<quint16>(bytes + at + 2);
+    }
+    return -1;
+}
+
+QByteArray WithFrameSize(QByteArray jpeg, int width, int height)
+{
+    const qsizetype frame = MarkerOffset(jpeg, 0xC0);
+    EXPECT_GE(frame, 0) << "no baseline frame header";
+    if (frame >= 0) {
+        qToBigEndian<quint16>(quint16(height), jpeg.data() + frame + 5);
+        qToBigEndian<quint16>(quint16(width), jpeg.data() + frame + 7);
+    }
+    return jpeg;
+}
+
+void WriteFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+    ASSERT_EQ(file.write(data), data.size());
+}
+
+::testing::AssertionResult ColourNear(QRgb actual, QRgb expected, int tolerance)
+{
+    if (qAbs(qRed(actual) - qRed(expected)) <= tolerance && qAbs(qGreen(actual) - qGreen(expected)) <= tolerance
+        && qAbs(qBlue(actual) - qBlue(expected)) <= tolerance && qAlpha(actual) == qAlpha(expected))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "colour #" << std::hex << actual << " is not within " << std::dec << tolerance
+                                         << " of #" << std::hex << expected;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Pictures made on the spot for the graphics tests: encoded with Qt's
+// writers or libjpeg's compressor, then cut or patched by hand.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// Encodes image with Qt's writer ("JPG", "BMP", "ICO"); progressive JPEG on request.
+QByteArray Encode(const QImage& image, const char* format, bool progressive = false);
+
+// A picture of four flat quadrants (red, green, blue, white), so JPEG keeps
+// the colours well away from the block edges.
+QImage Quadrants(int width, int height);
+QRgb QuadrantColour(int index);
+
+// A JPEG of one flat ink colour, written by libjpeg's compressor as CMYK or
+// YCCK. With the Adobe marker the ink is stored inverted, as Adobe's files
+// do; without it, as given.
+struct Ink {
+    int C, M, Y, K;
+};
+QByteArray InkJpeg(Ink ink, bool ycck, bool adobeMarker);
+
+// A 16 x 16 JPEG of two components, a colour space no picture uses.
+QByteArray TwoComponentJpeg();
+
+// A grey JPEG (16 x 16) whose progressive script has `scans` scans.
+QByteArray ManyScanJpeg(int scans);
+
+// Offset of the first marker with the given code (0xC0 frame, 0xDA scan),
+// -1 when there is none. Walks the marker segments, not the entropy data.
+qsizetype MarkerOffset(const QByteArray& jpeg, int code);
+
+// The JPEG with its frame header claiming another size.
+QByteArray WithFrameSize(QByteArray jpeg, int width, int height);
+
+// Writes data to path; fails the test when it cannot.
+void WriteFile(const QString& path, const QByteArray& data);
+
+// Passes when every channel of actual is within tolerance of expected.
+::testing::AssertionResult ColourNear(QRgb actual, QRgb expected, int tolerance);
+
+// The message of the E that call throws; a test failure when it throws
+// nothing or something else.
+template <typename E>
+QString MessageOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const E& error) {
+        return error.Message();
+    } catch (const std::exception& other) {
+        ADD_FAILURE() << "unexpected exception: " << other.what();
+        return {};
+    }
+    ADD_FAILURE() << "nothing thrown";
+    return {};
+}
