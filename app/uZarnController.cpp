@@ -266,3 +266,23 @@ void TZarnController::PlaySound(const QString& name) const
     if (SoundOn)
         PlayWav(FProgramFolder + QStringLiteral("Sounds/") + name + QStringLiteral(".wav"));
 }
+
+std::unique_ptr<TKxReg> AppRegistry;
+std::unique_ptr<TZarnController> ZarnController;
+
+void CreateSettings(const QString& storePath, const QString& programFolder)
+{
+    auto registry = std::make_unique<TKxReg>(storePath, QStringLiteral("Zarnpick"));
+    registry->SetRootKey(TRootKey::HKeyLocalMachine);
+    registry->SetGroup(QStringLiteral("Software"));
+    registry->SetCompany(QStringLiteral("Brightmoor"));
+    registry->SetApplication(QStringLiteral("Zarnpick"));
+    AppRegistry = std::move(registry);
+    ZarnController = std::make_unique<TZarnController>(*AppRegistry, programFolder);
+}
+
+void DestroySettings()
+{
+    ZarnController.reset();
+    AppRegistry.reset();
+}

@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // Colours as the settings store them: red in the lowest byte.
 inline constexpr TColor clMaroon = 0x000080;
@@ -104,3 +105,15 @@ public:
 private:
     TKxReg& FRegistry;
 };
+
+// The program's one settings store and one controller. Created by
+// CreateSettings() before any window; they live until the process ends.
+extern std::unique_ptr<TKxReg> AppRegistry;
+extern std::unique_ptr<TZarnController> ZarnController;
+
+// AppRegistry (HKEY_LOCAL_MACHINE, Software\Brightmoor\Zarnpick) in the
+// store file at storePath, then ZarnController on the program folder.
+// Errors pass to the caller, which ends the start.
+void CreateSettings(const QString& storePath, const QString& programFolder);
+// Releases both (the end of the process, and tests).
+void DestroySettings();

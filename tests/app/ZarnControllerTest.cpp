@@ -213,3 +213,19 @@ TEST_F(Controller, SavedOptionsReadBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Settings, TheProgramsStoreAndControllerAreMadeInOrder)
+{
+    QTemporaryDir dir;
+    CreateSettings(dir.filePath("registry.reg"), dir.path() + "/");
+    ASSERT_TRUE(AppRegistry && ZarnController);
+    EXPECT_EQ(AppRegistry->RootKey(), TRootKey::HKeyLocalMachine);
+    EXPECT_EQ(AppRegistry->Path(), "\\Software\\Brightmoor\\Zarnpick\\default\\");
+    EXPECT_EQ(ZarnController->UserName, "default");
+    DestroySettings();
+    EXPECT_FALSE(AppRegistry || ZarnController);
+}
+
+} // namespace
