@@ -30,6 +30,17 @@ double HeldToInt(double value)
     return value;
 }
 
+void StopMusic(IZarnGameOwner& owner, const TZarnController& controller)
+{
+    if (!controller.MusicOn)
+        return;
+    try {
+        owner.MediaPlayer().Stop();
+    } catch (const EMCIDeviceError&) {
+        // No music was playing.
+    }
+}
+
 } // namespace
 
 TZarngame::TZarngame(IZarnGameOwner& owner, const TZarnController& controller)
@@ -84,14 +95,14 @@ void TZarngame::GameOver()
     // The owner's game over is modal; this game may be gone when it returns.
     IZarnGameOwner& owner = FOwner;
     const TZarnController& controller = FController;
-    owner.GameOver();
-    if (!controller.MusicOn)
-        return;
     try {
-        owner.MediaPlayer().Stop();
-    } catch (const EMCIDeviceError&) {
-        // No music was playing.
+        owner.GameOver();
+    } catch (...) {
+        // A high-score file that cannot be written still ends the music.
+        StopMusic(owner, controller);
+        throw;
     }
+    StopMusic(owner, controller);
 }
 
 void TZarngame::AddPoints(double x)

@@ -60,6 +60,36 @@ public:
         return (buttons & mbCancel) ? mrCancel : mrNone;
     }
 
+    int MessageBox(const QString& text, const QString& caption, TMsgDlgButtons buttons) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(caption);
+        box.setText(DisplayText(text));
+        box.setIcon(caption == QStringLiteral("Warning") ? QMessageBox::Warning
+                    : (buttons & mbCancel)               ? QMessageBox::Question
+                                                         : QMessageBox::Information);
+        QMessageBox::StandardButtons standard;
+        if (buttons & mbOK)
+            standard |= QMessageBox::Ok;
+        if (buttons & mbCancel)
+            standard |= QMessageBox::Cancel;
+        if (buttons & mbYes)
+            standard |= QMessageBox::Yes;
+        if (buttons & mbNo)
+            standard |= QMessageBox::No;
+        box.setStandardButtons(standard ? standard : QMessageBox::Ok);
+        switch (box.exec()) {
+        case QMessageBox::Ok:
+            return mrOk;
+        case QMessageBox::Yes:
+            return mrYes;
+        case QMessageBox::No:
+            return mrNo;
+        default:
+            return mrCancel;
+        }
+    }
+
     void ShowMessage(const QString& text) override
     {
         QMessageBox::information(QApplication::activeWindow(), ApplicationTitle(), DisplayText(text));

@@ -47,6 +47,9 @@ public:
     virtual ~IDialogs() = default;
     // A modal message with an icon for its type; returns the button pressed.
     virtual int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
+    // A message box with its own caption (the application's MessageBox);
+    // returns the button pressed.
+    virtual int MessageBox(const QString& text, const QString& caption, TMsgDlgButtons buttons) = 0;
     // A plain message with one OK button, titled with the application title.
     virtual void ShowMessage(const QString& text) = 0;
     // The application's standard error box for an exception nobody handled.

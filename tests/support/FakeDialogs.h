@@ -17,7 +17,8 @@ class FakeDialogs final : public IDialogs {
 public:
     FakeDialogs() : FScope(*this) {}
 
-    std::vector<RecordedMessage> Messages; // MessageDlg and ShowMessage
+    std::vector<RecordedMessage> Messages; // MessageDlg, MessageBox and ShowMessage
+    QStringList Captions;                  // MessageBox captions, in order
     QStringList Errors;                    // ShowException
     std::deque<int> Answers;               // MessageDlg results
     std::deque<std::optional<QString>> Inputs;
@@ -28,6 +29,12 @@ public:
     int MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) override
     {
         Messages.push_back({text, type, buttons});
+        return Pop(Answers, int(mrOk));
+    }
+    int MessageBox(const QString& text, const QString& caption, TMsgDlgButtons buttons) override
+    {
+        Messages.push_back({text, TMsgDlgType::mtCustom, buttons});
+        Captions.push_back(caption);
         return Pop(Answers, int(mrOk));
     }
     void ShowMessage(const QString& text) override { Messages.push_back({text, TMsgDlgType::mtCustom, mbOK}); }

@@ -1,0 +1,44 @@
+#include "OverviewImage.h"
+
+#include "core/Exceptions.h"
+#include "graphics/GraphicLoader.h"
+#include "gui/EventGuard.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TOverviewImage::TOverviewImage(QWidget* parent) : QWidget(parent) {}
+
+bool TOverviewImage::LoadFromFile(const QString& fileName)
+{
+    try {
+        // A thumbnail is all that is ever shown: keep a small copy.
+        const QImage image = LoadGraphicFile(fileName).Image;
+        FImage = image.width() > 600 ? image.scaledToWidth(600, Qt::SmoothTransformation) : image;
+    } catch (const Exception&) {
+        return false;
+    }
+    update();
+    return true;
+}
+
+void TOverviewImage::paintEvent(QPaintEvent*)
+{
+    GuardEvent([this] {
+        QPainter painter(this);
+        if (FImage.isNull())
+            return;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), FImage);
+    });
+}
+
+void TOverviewImage::mousePressEvent(QMouseEvent* event)
+{
+    GuardEvent([&] {
+        if (OnMouseDown) {
+            const QPoint p = event->position().toPoint();
+            OnMouseDown(this, MouseButtonOf(event->button()), ShiftStateOf(*event), p.x(), p.y());
+        }
+    });
+}

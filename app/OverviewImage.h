@@ -1,0 +1,26 @@
+#pragma once
+// The small overview of the shown map: the whole picture stretched into the
+// widget; a press reports where, so the window can centre the map there.
+
+#include "gui/InputTypes.h"
+
+#include <QImage>
+#include <QWidget>
+
+class TOverviewImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TOverviewImage(QWidget* parent = nullptr);
+
+    // False when the file cannot be read; the image stays as it was.
+    bool LoadFromFile(const QString& fileName);
+    const QImage& Image() const { return FImage; }
+    TMouseEvent OnMouseDown;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QImage FImage;
+};

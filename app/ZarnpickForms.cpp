@@ -1,0 +1,58 @@
+#include "ZarnpickForms.h"
+
+#include "core/ProgramFolder.h"
+#include "gui/EventGuard.h"
+#include "uBrowseMaps.h"
+#include "uColorForm.h"
+#include "uDebugForm.h"
+#include "uDifficultyForm.h"
+#include "uListBrowseMaps.h"
+#include "uScoreForm.h"
+#include "uUserForm.h"
+#include "uZarnController.h"
+#include "uZarnPickAbout.h"
+
+template <class T, class... Args>
+T* TZarnpickForms::Make(const char* name, Args&&... args)
+{
+    T* made = nullptr;
+    GuardEvent([&] {
+        auto form = std::make_unique<T>(std::forward<Args>(args)...);
+        form->setObjectName(QString::fromLatin1(name));
+        made = form.get();
+        FOwned.push_back(std::move(form));
+    });
+    return made;
+}
+
+TZarnpickForms::TZarnpickForms()
+{
+    TZarnController& controller = *ZarnController;
+    TKxReg& registry = *AppRegistry;
+    FForms.ListBrowseMaps = Make<TListBrowseMaps>("ListBrowseMaps", FForms);
+    FForms.ZarnPickAboutBox = Make<TZarnPickAboutBox>("ZarnPickAboutBox");
+    FForms.UserForm = Make<TUserForm>("UserForm", controller);
+    FForms.ColorForm = Make<TColorForm>("ColorForm", controller, registry);
+    FForms.DebugForm = Make<TDebugForm>("DebugForm");
+    FForms.DifficultyForm = Make<TDifficultyForm>("DifficultyForm", controller, registry);
+    FForms.ScoreForm = Make<TScoreForm>("ScoreForm", ProgramFolder());
+    FForms.BrowseMaps = Make<TBrowseMaps>("BrowseMaps", FForms);
+}
+
+TZarnpickForms::~TZarnpickForms()
+{
+    // The last made goes first; a browse window still visible stores its
+    // geometry as it is hidden.
+    while (!FOwned.empty()) {
+        GuardEvent([&] { FOwned.back()->hide(); });
+        FOwned.pop_back();
+    }
+}
+
+QStringList TZarnpickForms::CreationOrder() const
+{
+    QStringList names;
+    for (const auto& form : FOwned)
+        names << form->objectName();
+    return names;
+}

@@ -1,0 +1,68 @@
+// Zarnpick: the settings first, then the windows in their order, then the
+// main window until it closes.
+
+#include "core/ProgramFolder.h"
+#include "gui/Dialogs.h"
+#include "gui/EventGuard.h"
+#include "registry/RegistryStore.h"
+#include "uListBrowseMaps.h"
+#include "uZarnController.h"
+#include "ZarnpickForms.h"
+
+#include <QMessageBox>
+#include <cstdio>
+
+namespace {
+
+bool HasDisplay()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return true; // the caller chose one (offscreen, xcb, wayland...)
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!HasDisplay()) {
+        std::fprintf(stderr, "zarnpick: no display (DISPLAY and WAYLAND_DISPLAY are unset); "
+                             "run it under Xvfb: xvfb-run -a %s\n", argv[0]);
+        return 2;
+    }
+    ZarnApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zarnpick"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Zarnpick"));
+    try {
+        CreateSettings(RegistryStore::DefaultPath(), ProgramFolder());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zarnpick: %s\n", error.what());
+        QMessageBox::critical(nullptr, QStringLiteral("Zarnpick"), QString::fromLocal8Bit(error.what()));
+        return 1;
+    }
+    int result = 0;
+    {
+        TZarnpickForms forms;
+        TListBrowseMaps* main = forms.Forms().ListBrowseMaps;
+        if (!main)
+            return 1;
+        // Closing the main window ends the run, whatever else is open.
+        QApplication::setQuitOnLastWindowClosed(false);
+        main->setAttribute(Qt::WA_QuitOnClose, false);
+        QObject::connect(main, &QMainWindow::destroyed, &app, &QApplication::quit);
+        struct CloseWatcher : QObject {
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Close && event->isAccepted())
+                    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+                return false;
+            }
+        } watcher;
+        main->installEventFilter(&watcher);
+        main->show();
+        result = app.exec();
+    }
+    DestroySettings();
+    return result;
+}

@@ -1,0 +1,506 @@
+#include "uBrowseMaps.h"
+
+#include "OverviewImage.h"
+#include "PictozUtils.h"
+#include "PictozonesScrollBox.h"
+#include "ZoomerPanel.h"
+#include "core/ProgramFolder.h"
+#include "gui/CursorFile.h"
+#include "gui/Dialogs.h"
+#include "gui/EventGuard.h"
+#include "gui/SpeedButton.h"
+#include "uPictozonesTreeView.h"
+#include "uScoreForm.h"
+#include "uZarnController.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSet>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kStatusPanels = 4;
+const QString kForms = QStringLiteral("Forms");
+
+QString FolderOf(const QString& path)
+{
+    return path.left(path.lastIndexOf(u'/') + 1);
+}
+
+QString FileNameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+} // namespace
+
+TBrowseMaps::TBrowseMaps(TAppForms& forms, QWidget* parent) : QMainWindow(parent), FForms(forms)
+{
+    setWindowTitle(QStringLiteral("Browsing Maps"));
+    resize(682, 520);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    setCentralWidget(central);
+
+    // Tool buttons at their fixed places.
+    FSpeedPanel = new QWidget(central);
+    FSpeedPanel->setFixedHeight(30);
+    column->addWidget(FSpeedPanel);
+    QStyle* s = style();
+    NewBtn = AddToolButton(10, QStringLiteral("New Game"), s->standardIcon(QStyle::SP_MediaPlay), &TBrowseMaps::NewBtnClick);
+    UserBtn = AddToolButton(34, QStringLiteral("Change User Profile"), s->standardIcon(QStyle::SP_DirHomeIcon),
+                            &TBrowseMaps::UserBtnClick);
+    SpeedButton2 = AddToolButton(72, QStringLiteral("Choose hotspots you want to be questioned about"),
+                                 s->standardIcon(QStyle::SP_DialogApplyButton), &TBrowseMaps::SpeedButton2Click);
+    SpeedButton3 = AddToolButton(96, QStringLiteral("Environment Options"), s->standardIcon(QStyle::SP_DesktopIcon),
+                                 &TBrowseMaps::SpeedButton3Click);
+    DifficultySpeedButton = AddToolButton(120, QStringLiteral("Speed of Game"), s->standardIcon(QStyle::SP_MediaSeekForward),
+                                          &TBrowseMaps::DifficultySpeedButtonClick);
+    SpeedButton4 = AddToolButton(160, QStringLiteral("Browse Maps"), s->standardIcon(QStyle::SP_BrowserReload),
+                                 &TBrowseMaps::SpeedButton4Click);
+    SpeedButton6 = AddToolButton(184, QStringLiteral("High Scores List"), s->standardIcon(QStyle::SP_FileDialogListView),
+                                 &TBrowseMaps::SpeedButton6Click);
+    ZoomInSpeedButton = AddToolButton(216, QStringLiteral("Zoom In"), s->standardIcon(QStyle::SP_ArrowUp),
+                                      &TBrowseMaps::ZoomInSpeedButtonClick);
+    ZoomOutSpeedButton = AddToolButton(240, QStringLiteral("Zoom Out"), s->standardIcon(QStyle::SP_ArrowDown),
+                                       &TBrowseMaps::ZoomOutSpeedButtonClick);
+    SpeedButton5 = AddToolButton(304, QStringLiteral("Help"), s->standardIcon(QStyle::SP_DialogHelpButton),
+                                 &TBrowseMaps::SpeedButton5Click);
+    SpeedButton8 = AddToolButton(328, QStringLiteral("Download Maps"), s->standardIcon(QStyle::SP_ArrowDown),
+                                 &TBrowseMaps::SpeedButton8Click);
+    SpeedButton9 = AddToolButton(352, QStringLiteral("About"), s->standardIcon(QStyle::SP_MessageBoxInformation),
+                                 &TBrowseMaps::SpeedButton9Click);
+    ExitBtn = AddToolButton(435, QStringLiteral("Exit"), s->standardIcon(QStyle::SP_DialogCloseButton),
+                            &TBrowseMaps::ExitBtnClick);
+
+    // The zoom bar: bound to the shown picture, never shown itself.
+    FZoomerPanel1 = new TZoomerPanel(central);
+    FZoomerPanel1->setFixedHeight(33);
+    FZoomerPanel1->SetNormalZoom(false);
+    FSpeedButton1 = new TSpeedButton(FZoomerPanel1);
+    FSpeedButton1->setGeometry(744, 2, 25, 25);
+    FZoomerPanel1->hide();
+    column->addWidget(FZoomerPanel1);
+
+    // Picture area | tree over overview, above the bottom area.
+    FSplitter1 = new QSplitter(Qt::Vertical, central);
+    FSplitter1->setChildrenCollapsible(false);
+    column->addWidget(FSplitter1, 1);
+    FSplitter2 = new QSplitter(Qt::Horizontal, FSplitter1);
+    FSplitter2->setChildrenCollapsible(false);
+    FPictureArea = new QWidget(FSplitter2);
+    FPictureLayout = new QVBoxLayout(FPictureArea);
+    FPictureLayout->setContentsMargins(0, 0, 0, 0);
+    FPanel1 = new QWidget(FSplitter2);
+    auto* panel1Layout = new QVBoxLayout(FPanel1);
+    panel1Layout->setContentsMargins(0, 0, 0, 0);
+    FSplitter3 = new QSplitter(Qt::Vertical, FPanel1);
+    panel1Layout->addWidget(FSplitter3);
+    FPanel3 = new QWidget(FSplitter3);
+    auto* panel3Layout = new QVBoxLayout(FPanel3);
+    panel3Layout->setContentsMargins(2, 2, 2, 2);
+    FImage1 = new TOverviewImage(FPanel3);
+    panel3Layout->addWidget(FImage1);
+    FSplitter3->addWidget(FPanel3);
+    FSplitter2->setStretchFactor(0, 1);
+    FSplitter2->setStretchFactor(1, 0);
+    FSplitter2->setSizes({420, 262});
+    FSplitter3->setSizes({300, 193});
+    FImage1->OnMouseDown = [this](QObject*, TMouseButton, TShiftState, int x, int y) { Image1MouseDown(x, y); };
+
+    // Status bar: three panels for clicked names, one for the windows' own use.
+    FStatusPanel = new QWidget(central);
+    FStatusPanel->setFixedHeight(24);
+    auto* statusLayout = new QHBoxLayout(FStatusPanel);
+    statusLayout->setContentsMargins(2, 0, 2, 0);
+    for (int i = 0; i < kStatusPanels; ++i) {
+        auto* panel = new QLabel(FStatusPanel);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (i < 3)
+            panel->setFixedWidth(150);
+        else
+            panel->setAlignment(Qt::AlignCenter);
+        statusLayout->addWidget(panel, i == 3 ? 1 : 0);
+        FStatusBar1.push_back(panel);
+    }
+    column->addWidget(FStatusPanel);
+    StatusPanelResize();
+
+    // The pointer over the overview; its lack is reported, not fatal.
+    if (const std::optional<QCursor> cursor = LoadCursorFile(ProgramFolder() + QStringLiteral("pointer.cur")))
+        FImage1->setCursor(*cursor);
+    else
+        Dialogs().ShowMessage(QStringLiteral("Missing Cursor file"));
+}
+
+TBrowseMaps::~TBrowseMaps()
+{
+    DisconnectTreeChange();
+}
+
+TSpeedButton* TBrowseMaps::AddToolButton(int x, const QString& hint, QIcon icon, void (TBrowseMaps::*handler)())
+{
+    auto* button = new TSpeedButton(FSpeedPanel);
+    button->setGeometry(x, 2, 25, 25);
+    button->setIcon(icon);
+    button->setToolTip(hint);
+    connect(button, &QToolButton::clicked, this, Guarded([this, handler] { (this->*handler)(); }));
+    return button;
+}
+
+QStringList TBrowseMaps::WhichHsf(const QString&)
+{
+    return {};
+}
+
+void TBrowseMaps::HotSpotClicked(QObject*, const QString&, int, int) {}
+
+void TBrowseMaps::HotSpotsClicked(const QStringList& hotSpots)
+{
+    ShowStatusTexts(hotSpots);
+}
+
+void TBrowseMaps::PruneBadDirs(TPictozonesTreeView& tree)
+{
+    if (!ZarnController)
+        throw EBrowseMapsException(QStringLiteral("TBrowseMaps.PruneBadDirs - ZarnController is nil"));
+    tree.KeepDirectories(ZarnController->AllFolders);
+}
+
+void TBrowseMaps::ConnectTreeChange()
+{
+    if (FTreeView)
+        FTreeView->OnChange = [this](QObject* sender, TTreeNode* node) { OnTreeChange(sender, node); };
+}
+
+void TBrowseMaps::DisconnectTreeChange()
+{
+    if (FTreeView)
+        FTreeView->OnChange = nullptr;
+}
+
+TPictozonesScrollBox* TBrowseMaps::BoxOf(const TTreeNode* node)
+{
+    return node ? node->ObjectAs<TPictozonesScrollBox>() : nullptr;
+}
+
+void TBrowseMaps::OnTreeChange(QObject*, TTreeNode* node)
+{
+    TPictozonesScrollBox* box = BoxOf(node);
+    if (!box || !box->EnsureImageLoaded())
+        return;
+    if (FCurrentPictozone && FCurrentPictozone != box)
+        FCurrentPictozone->hide();
+    FCurrentPictozone = box;
+    box->show();
+    FPictureLayout->activate();
+    TPictozones* zones = box->Pictozones();
+    box->horizontalScrollBar()->setValue((zones->width() - box->width()) / 2);
+    box->verticalScrollBar()->setValue((zones->height() - box->height()) / 2);
+    FZoomerPanel1->SetPictozones(zones);
+    FZoomerPanel1->ZoomScrollBar->setValue(zones->Scale());
+    FOverviewFileName = box->PicturesDir() + box->ImageFileName();
+    if (QFileInfo(FOverviewFileName).isFile())
+        FImage1->LoadFromFile(FOverviewFileName);
+}
+
+void TBrowseMaps::RefreshTree()
+{
+    FillTree(true);
+}
+
+void TBrowseMaps::CreateTreeView()
+{
+    if (FTreeView)
+        return;
+    FTreeView = new TPictozonesTreeView(FSplitter3);
+    FSplitter3->insertWidget(0, FTreeView);
+    FSplitter3->setSizes({300, 193});
+}
+
+void TBrowseMaps::SetupTree()
+{
+    CreateTreeView();
+    RefreshTree();
+    FTreeView->setVisible(FTreeView->Count() > 1);
+}
+
+void TBrowseMaps::FillTree(bool prune)
+{
+    DisconnectTreeChange();
+    FTreeView->setUpdatesEnabled(false);
+    struct Resume {
+        TBrowseMaps& Self;
+        ~Resume()
+        {
+            Self.FCurrentPictozone = nullptr;
+            Self.FTreeView->setUpdatesEnabled(true);
+            Self.ConnectTreeChange();
+        }
+    } resume{*this};
+    // The boxes the old nodes referred to stay with the window; closing and
+    // refreshing free them before a new fill.
+    FTreeView->DeleteAll();
+    FTreeView->SetDirectory(ProgramFolder());
+    if (prune)
+        PruneBadDirs(*FTreeView);
+    TDCSimpleBrowseTreeView::ForEachNodeOf(FTreeView, [this](TTreeNode* node, TCheckTreeView* tree) {
+        AddPictozone(node, tree);
+    });
+}
+
+void TBrowseMaps::AddPictozone(TTreeNode* node, TCheckTreeView* tree)
+{
+    if (!tree)
+        throw EBrowseMapsException(QStringLiteral("TBrowseMaps.AddPictozone - PictozonesTreeView1 is nil"));
+    if (!node)
+        throw EBrowseMapsException(QStringLiteral("TBrowseMaps.AddPictozone - Node is nil"));
+    if (FPrevVariantName.isEmpty()) {
+        // Only the very first node this window ever fills: the root.
+        FPrevVariantName = node->Text();
+        return;
+    }
+    const QString path = node->Path();
+    TPictozonesScrollBox* box = CreatePictozone(FolderOf(path), FileNameOf(path));
+    node->SetObject(box);
+    if (!node->HasChildren()) {
+        if (IsShownVariant(path)) {
+            if (TTreeNode* parent = node->Parent())
+                parent->SetObject(box);
+            CheckEqual(node, FPrevVariantName);
+        } else {
+            FPrevVariantName = node->Text();
+        }
+    }
+}
+
+TPictozonesScrollBox* TBrowseMaps::CreatePictozone(const QString& dir, const QString& fileName)
+{
+    if (!ZarnController)
+        throw EBrowseMapsException(QStringLiteral("TBrowseMaps.CreatePictozone - ZarnController is nil"));
+    auto* box = new TPictozonesScrollBox(FPictureArea);
+    box->hide();
+    FPictureLayout->addWidget(box);
+    box->SetPicturesDir(dir);
+    box->SetMute(ZarnController->ClearedMaps);
+    box->SetHotSpotFiles(WhichHsf(dir));
+    box->SetNormalScroll(ZarnController->NormalScroll);
+    box->OnHotSpotClicked = [this](QObject* sender, const QString& hotSpot, int x, int y) {
+        HotSpotClicked(sender, hotSpot, x, y);
+    };
+    box->OnHotSpotsClicked = [this](const QStringList& hotSpots) { HotSpotsClicked(hotSpots); };
+    box->SetPicturePath(dir + fileName);
+    int scale = 100;
+    {
+        TRegistryBracket bracket(*AppRegistry);
+        scale = AppRegistry->ReadInteger(QStringLiteral("Scales"), fileName, 100);
+    }
+    box->Pictozones()->SetScale(scale);
+    return box;
+}
+
+void TBrowseMaps::StorePictozones()
+{
+    if (!FTreeView)
+        return;
+    DisconnectTreeChange();
+    FTreeView->setUpdatesEnabled(false);
+    QSet<TPictozonesScrollBox*> handled;
+    for (TTreeNode* node = FTreeView->FirstNode(); node; node = node->GetNext()) {
+        TPictozonesScrollBox* box = BoxOf(node);
+        if (!box || handled.contains(box))
+            continue;
+        handled.insert(box);
+        {
+            TRegistryBracket bracket(*AppRegistry);
+            AppRegistry->WriteInteger(QStringLiteral("Scales"), FileNameOf(box->PicturePath()), box->Pictozones()->Scale());
+        }
+    }
+    // Freed after the walk: a folder and its picture node share one box.
+    for (TPictozonesScrollBox* box : handled)
+        delete box;
+    FCurrentPictozone = nullptr;
+    FZoomerPanel1->SetPictozones(nullptr);
+    FTreeView->setUpdatesEnabled(true);
+    ConnectTreeChange();
+}
+
+void TBrowseMaps::RefreshMaps()
+{
+    if (FForms.RefreshMapFiles)
+        FForms.RefreshMapFiles();
+    StorePictozones();
+    RefreshTree();
+}
+
+void TBrowseMaps::ShowStatusTexts(const QStringList& list)
+{
+    for (int i = 0; i < kStatusPanels - 1; ++i)
+        FStatusBar1[static_cast<size_t>(i)]->clear();
+    for (int i = 0; i < 3 && i < list.size(); ++i)
+        FStatusBar1[static_cast<size_t>(i)]->setText(list[i]);
+}
+
+QString TBrowseMaps::StatusText(int panel) const
+{
+    return FStatusBar1.at(static_cast<size_t>(panel))->text();
+}
+
+void TBrowseMaps::ShowLevelScore(int level, int score)
+{
+    Dialogs().ShowMessage(QStringLiteral("Level %1\r\nScore %2").arg(level).arg(score));
+}
+
+bool TBrowseMaps::IsShownVariant(const QString& path)
+{
+    // Only the part below the program folder counts: a program installed
+    // under a folder like "/opt/em.x/" must not turn every map blank.
+    const QString folder = ProgramFolder();
+    const QString below = path.startsWith(folder) ? path.mid(folder.size()) : path;
+    return below.contains(QStringLiteral("m.")) == (ZarnController && ZarnController->ClearedMaps);
+}
+
+void TBrowseMaps::CheckEqual(TTreeNode* node, const QString& name)
+{
+    if (!node)
+        throw std::invalid_argument("CheckEqual - Node is null");
+    const QString text = node->Text();
+    if (name.isEmpty() || text.size() != name.size() || !ZarnController || !ZarnController->ClearedMaps ||
+        !text.endsWith(u'm'))
+        return;
+    if (QStringView(text).chopped(1) == QStringView(name).chopped(1))
+        node->SetText(name);
+}
+
+void TBrowseMaps::Image1MouseDown(int x, int y)
+{
+    if (!FCurrentPictozone || FImage1->width() <= 0 || FImage1->height() <= 0)
+        return;
+    FCurrentPictozone->CenterOnFraction(static_cast<double>(x) / FImage1->width(),
+                                        static_cast<double>(y) / FImage1->height());
+}
+
+void TBrowseMaps::ZoomInSpeedButtonClick()
+{
+    if (FCurrentPictozone)
+        FCurrentPictozone->ZoomInStep();
+}
+
+void TBrowseMaps::ZoomOutSpeedButtonClick()
+{
+    if (FCurrentPictozone)
+        FCurrentPictozone->ZoomOutStep();
+}
+
+void TBrowseMaps::SpeedButton5Click()
+{
+    ShellOpen(ProgramFolder() + QStringLiteral("Zarnpick1.chm"));
+}
+
+void TBrowseMaps::SpeedButton2Click()
+{
+    ShowForm(FForms.OptionsForm);
+}
+
+void TBrowseMaps::SpeedButton3Click()
+{
+    ShowForm(FForms.ColorForm);
+}
+
+void TBrowseMaps::DifficultySpeedButtonClick()
+{
+    ShowForm(FForms.DifficultyForm);
+}
+
+void TBrowseMaps::SpeedButton6Click()
+{
+    ShowForm(FForms.ScoreForm.data());
+}
+
+void TBrowseMaps::SpeedButton9Click()
+{
+    ShowForm(FForms.ZarnPickAboutBox);
+}
+
+void TBrowseMaps::ExitBtnClick()
+{
+    close();
+}
+
+void TBrowseMaps::StatusPanelResize()
+{
+    // The old rule (a third of the bar's height), but never below the
+    // desktop's own size: small print is unreadable on today's screens.
+    QFont font = FStatusPanel->font();
+    font.setPointSize(std::max(FStatusPanel->height() / 3, QFont().pointSize()));
+    for (QLabel* panel : FStatusBar1)
+        panel->setFont(font);
+}
+
+void TBrowseMaps::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        GuardEvent([this] { FormShow(); });
+}
+
+void TBrowseMaps::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous())
+        GuardEvent([this] { FormHide(); });
+}
+
+void TBrowseMaps::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        GuardEvent([this] { FormClose(); });
+}
+
+void TBrowseMaps::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FSpeedButton1->move(width() - 40, FSpeedButton1->y());
+}
+
+void TBrowseMaps::FormShow()
+{
+    SetupTree();
+    FZoomerPanel1->SetNormalZoom(ZarnController && ZarnController->NormalZoom);
+    TRegistryBracket bracket(*AppRegistry);
+    const QList<int> sizes = FSplitter2->sizes();
+    const int panelWidth = AppRegistry->ReadInteger(kForms, QStringLiteral("TreePanelWidth"), sizes.value(1, 262));
+    const int left = AppRegistry->ReadInteger(kForms, QStringLiteral("BrowseMapsLeft"), x());
+    const int top = AppRegistry->ReadInteger(kForms, QStringLiteral("BrowseMapsTop"), y());
+    const int w = AppRegistry->ReadInteger(kForms, QStringLiteral("BrowseMapsWidth"), width());
+    const int h = AppRegistry->ReadInteger(kForms, QStringLiteral("BrowseMapsHeight"), height());
+    move(left, top);
+    resize(std::max(w, 200), std::max(h, 150));
+    FSplitter2->setSizes({std::max(0, FSplitter2->width() - panelWidth), std::max(0, panelWidth)});
+}
+
+void TBrowseMaps::FormHide()
+{
+    TRegistryBracket bracket(*AppRegistry);
+    AppRegistry->WriteInteger(kForms, QStringLiteral("TreePanelWidth"), FSplitter2->sizes().value(1, FPanel1->width()));
+    AppRegistry->WriteInteger(kForms, QStringLiteral("BrowseMapsLeft"), x());
+    AppRegistry->WriteInteger(kForms, QStringLiteral("BrowseMapsTop"), y());
+    AppRegistry->WriteInteger(kForms, QStringLiteral("BrowseMapsWidth"), width());
+    AppRegistry->WriteInteger(kForms, QStringLiteral("BrowseMapsHeight"), height());
+}
+
+void TBrowseMaps::FormClose()
+{
+    StorePictozones();
+}

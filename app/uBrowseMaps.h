@@ -1,0 +1,149 @@
+#pragma once
+// The browse window: a map tree of the pictures below the program folder,
+// one hidden picture box per tree node, the shown box in the picture area,
+// an overview of the shown picture, and the window geometry, tree panel
+// width and each picture's zoom kept in the registry. The main window and
+// the quiz window derive from it and differ through eight operations.
+
+#include "AppForms.h"
+#include "audio/MediaPlayer.h"
+#include "core/Exceptions.h"
+#include "gui/CheckTreeView.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QSplitter;
+class QVBoxLayout;
+class TOverviewImage;
+class TPictozonesScrollBox;
+class TPictozonesTreeView;
+class TSpeedButton;
+class TZoomerPanel;
+
+class EBrowseMapsException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TBrowseMaps : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TBrowseMaps(TAppForms& forms, QWidget* parent = nullptr);
+    ~TBrowseMaps() override;
+
+    // --- The eight operations the windows differ in ---------------------------
+    // Hotspot files (relative to dir) for every box of that folder.
+    virtual QStringList WhichHsf(const QString& dir);
+    virtual void HotSpotClicked(QObject* sender, const QString& hotSpot, int x, int y);
+    virtual void HotSpotsClicked(const QStringList& hotSpots);
+    virtual void PruneBadDirs(TPictozonesTreeView& tree);
+    virtual void OnTreeChange(QObject* sender, TTreeNode* node);
+    virtual void RefreshTree();
+    virtual void FillTree(bool prune);
+    virtual void SetupTree();
+
+    TPictozonesScrollBox* CreatePictozone(const QString& dir, const QString& fileName);
+    void AddPictozone(TTreeNode* node, TCheckTreeView* tree);
+    void CreateTreeView();
+    // Stores every box's zoom and frees the boxes the tree refers to.
+    void StorePictozones();
+    // Rescan of the hotspot files, then the tree and its boxes anew.
+    void RefreshMaps();
+    // Panels 0..2 get the first three names; the others up to the last are emptied.
+    void ShowStatusTexts(const QStringList& list);
+    // "Level <n>" CR LF "Score <s>".
+    void ShowLevelScore(int level, int score);
+    // Whether a picture path is the variant shown in the current mode
+    // (unlabelled pictures have "m." in their path below the program folder).
+    static bool IsShownVariant(const QString& path);
+    // In blank-maps mode a mute picture node takes the name of the labelled
+    // picture listed just before it.
+    static void CheckEqual(TTreeNode* node, const QString& name);
+
+    TPictozonesTreeView* TreeView() const { return FTreeView; }
+    TPictozonesScrollBox* CurrentPictozone() const { return FCurrentPictozone; }
+    const QString& OverviewFileName() const { return FOverviewFileName; }
+    // The box hung on a node, if any.
+    static TPictozonesScrollBox* BoxOf(const TTreeNode* node);
+    QString StatusText(int panel) const;
+    TZoomerPanel* ZoomerPanel1() const { return FZoomerPanel1; }
+    TMediaPlayer& MediaPlayer1() { return FMediaPlayer1; }
+
+    // Tool buttons.
+    TSpeedButton* NewBtn;
+    TSpeedButton* UserBtn;
+    TSpeedButton* SpeedButton2;
+    TSpeedButton* SpeedButton3;
+    TSpeedButton* DifficultySpeedButton;
+    TSpeedButton* SpeedButton4;
+    TSpeedButton* SpeedButton6;
+    TSpeedButton* ZoomInSpeedButton;
+    TSpeedButton* ZoomOutSpeedButton;
+    TSpeedButton* SpeedButton5;
+    TSpeedButton* SpeedButton8;
+    TSpeedButton* SpeedButton9;
+    TSpeedButton* ExitBtn;
+
+    // Handlers a derived window may run or replace.
+    virtual void NewBtnClick() {}
+    virtual void UserBtnClick() {}
+    virtual void SpeedButton4Click() {}
+    virtual void SpeedButton8Click() {}
+    virtual void ExitBtnClick();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void DifficultySpeedButtonClick();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void SpeedButton9Click();
+    void ZoomInSpeedButtonClick();
+    void ZoomOutSpeedButtonClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    virtual void FormShow();
+    virtual void FormHide();
+    virtual void FormClose();
+
+    // The bottom area between the picture panes and the status bar, where
+    // the main window puts its hotspot list.
+    QSplitter* Splitter1() const { return FSplitter1; }
+    QWidget* SpeedPanel() const { return FSpeedPanel; }
+    TAppForms& Forms() const { return FForms; }
+    void ConnectTreeChange();
+    void DisconnectTreeChange();
+
+private:
+    TSpeedButton* AddToolButton(int x, const QString& hint, QIcon icon, void (TBrowseMaps::*handler)());
+    void Image1MouseDown(int x, int y);
+    void StatusPanelResize();
+
+    TAppForms& FForms;
+    TPictozonesTreeView* FTreeView = nullptr;
+    TPictozonesScrollBox* FCurrentPictozone = nullptr;
+    QString FOverviewFileName;
+    QString FPrevVariantName;
+    QWidget* FSpeedPanel;
+    TZoomerPanel* FZoomerPanel1;
+    TSpeedButton* FSpeedButton1; // the zoom bar's close button
+    QSplitter* FSplitter1;
+    QSplitter* FSplitter2;
+    QWidget* FPictureArea;
+    QVBoxLayout* FPictureLayout;
+    QWidget* FPanel1;
+    QSplitter* FSplitter3;
+    QWidget* FPanel3;
+    TOverviewImage* FImage1;
+    QWidget* FStatusPanel;
+    std::vector<QLabel*> FStatusBar1;
+    TMediaPlayer FMediaPlayer1;
+};

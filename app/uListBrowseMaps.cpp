@@ -1,0 +1,530 @@
+#include "uListBrowseMaps.h"
+
+#include "PictozonesScrollBox.h"
+#include "core/ProgramFolder.h"
+#include "core/TextFile.h"
+#include "gui/Dialogs.h"
+#include "gui/EventGuard.h"
+#include "HotspotLines.h"
+#include "gui/SpeedButton.h"
+#include "uPictozonesTreeView.h"
+#include "uScoreForm.h"
+#include "uTxtField.h"
+#include "uZarnController.h"
+#include "uZarnGame.h"
+
+#include <QAction>
+#include <QHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kForms = QStringLiteral("Forms");
+
+// A new hotspot file name must stay a plain name in the shown folder.
+bool IsPlainFileName(const QString& name)
+{
+    return !name.trimmed().isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
+           !name.contains(QStringLiteral("..")) && name != u'.';
+}
+
+} // namespace
+
+TListBrowseMaps::TListBrowseMaps(TAppForms& forms, ITimerSource& timers, QWidget* parent)
+    : TBrowseMaps(forms, parent), FTimer1(timers), FMusic(MediaPlayer1())
+{
+    ExitBtn->move(387, ExitBtn->y());
+    QStyle* s = style();
+    auto addButton = [this](int x, int width, const QString& hint, const QIcon& icon, void (TListBrowseMaps::*handler)()) {
+        auto* button = new TSpeedButton(SpeedPanel());
+        button->setGeometry(x, 2, width, 25);
+        button->setIcon(icon);
+        button->setToolTip(hint);
+        connect(button, &QToolButton::clicked, this, Guarded([this, handler] { (this->*handler)(); }));
+        return button;
+    };
+    FEditHotSpotSpeedButton = addButton(424, 25, QStringLiteral("Edit Hotspots"), s->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                        &TListBrowseMaps::HotSpotEditActionExecute);
+    FSpeedButton10 = addButton(448, 23, QStringLiteral("Add File"), s->standardIcon(QStyle::SP_FileDialogNewFolder),
+                               &TListBrowseMaps::AddTabActionExecute);
+    FSpeedButton11 = addButton(472, 23, QStringLiteral("Delete file"), s->standardIcon(QStyle::SP_TrashIcon),
+                               &TListBrowseMaps::DeteteTabActionExecute);
+    SpeedButton4->setToolTip(QStringLiteral("Refresh"));
+
+    // Tabs and the hotspot list below the map.
+    FPanel2 = new QWidget(Splitter1());
+    auto* panel2Layout = new QVBoxLayout(FPanel2);
+    panel2Layout->setContentsMargins(0, 0, 0, 0);
+    panel2Layout->setSpacing(0);
+    FTabControl1 = new QTabBar(FPanel2);
+    FTabControl1->setExpanding(false);
+    FTabControl1->setDocumentMode(true);
+    panel2Layout->addWidget(FTabControl1);
+    Splitter1()->addWidget(FPanel2);
+    Splitter1()->setStretchFactor(0, 1);
+    Splitter1()->setStretchFactor(1, 0);
+    connect(FTabControl1, &QTabBar::currentChanged, this, Guarded([this](int) {
+                if (CurrentPictozone() && FHotSpotList)
+                    TabControl1Change();
+            }));
+
+    FTimer1.SetInterval(1000);
+    FTimer1.OnTimer = [this] { Timer1Timer(); };
+    BuildMenu();
+    AskFileName = [this] { return AskFileNameByDialog(); };
+}
+
+TListBrowseMaps::~TListBrowseMaps()
+{
+    DisconnectList();
+}
+
+void TListBrowseMaps::BuildMenu()
+{
+    QStyle* s = style();
+    auto add = [this](QMenu* menu, const QString& caption, const QIcon& icon, auto handler,
+                      const QKeySequence& shortcut = QKeySequence()) {
+        QAction* action = menu->addAction(icon, caption);
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, Guarded([this, handler] { handler(this); }));
+        FActions.push_back(action);
+        return action;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    add(file, QStringLiteral("&New game"), s->standardIcon(QStyle::SP_MediaPlay), [](TListBrowseMaps* w) { w->NewBtnClick(); },
+        QKeySequence(Qt::Key_F2));
+    add(file, QStringLiteral("&User"), s->standardIcon(QStyle::SP_DirHomeIcon), [](TListBrowseMaps* w) { w->UserBtnClick(); });
+    file->addSeparator();
+    add(file, QStringLiteral("E&xit"), s->standardIcon(QStyle::SP_DialogCloseButton),
+        [](TListBrowseMaps* w) { w->ExitBtnClick(); }, QKeySequence(Qt::ALT | Qt::Key_X));
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    add(options, QStringLiteral("&Hotspots"), s->standardIcon(QStyle::SP_DialogApplyButton),
+        [](TListBrowseMaps* w) { w->SpeedButton2Click(); });
+    add(options, QStringLiteral("&Environment"), s->standardIcon(QStyle::SP_DesktopIcon),
+        [](TListBrowseMaps* w) { w->SpeedButton3Click(); });
+    add(options, QStringLiteral("&Difficulty"), s->standardIcon(QStyle::SP_MediaSeekForward),
+        [](TListBrowseMaps* w) { w->DifficultySpeedButtonClick(); });
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    // "Refresh" in this menu opens the help, as it always did; refreshing
+    // is the tool button's.
+    add(view, QStringLiteral("&Refresh"), s->standardIcon(QStyle::SP_BrowserReload),
+        [](TListBrowseMaps* w) { w->SpeedButton5Click(); });
+    add(view, QStringLiteral("&Scores"), s->standardIcon(QStyle::SP_FileDialogListView),
+        [](TListBrowseMaps* w) { w->SpeedButton6Click(); });
+    view->addSeparator();
+    add(view, QStringLiteral("Zoom &In"), s->standardIcon(QStyle::SP_ArrowUp),
+        [](TListBrowseMaps* w) { w->ZoomInSpeedButtonClick(); });
+    add(view, QStringLiteral("Zoom &Out"), s->standardIcon(QStyle::SP_ArrowDown),
+        [](TListBrowseMaps* w) { w->ZoomOutSpeedButtonClick(); });
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    add(edit, QStringLiteral("&Add File"), s->standardIcon(QStyle::SP_FileDialogNewFolder),
+        [](TListBrowseMaps* w) { w->AddTabActionExecute(); });
+    add(edit, QStringLiteral("&Delete file"), s->standardIcon(QStyle::SP_TrashIcon),
+        [](TListBrowseMaps* w) { w->DeteteTabActionExecute(); });
+    add(edit, QStringLiteral("&Edit Hotspots"), s->standardIcon(QStyle::SP_FileDialogDetailedView),
+        [](TListBrowseMaps* w) { w->HotSpotEditActionExecute(); });
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    add(help, QStringLiteral("&About"), QIcon(), [](TListBrowseMaps* w) { w->SpeedButton9Click(); });
+    add(help, QStringLiteral("&Contents"), s->standardIcon(QStyle::SP_DialogHelpButton),
+        [](TListBrowseMaps* w) { w->SpeedButton5Click(); });
+    help->addSeparator();
+    add(help, QStringLiteral("&Download Maps"), s->standardIcon(QStyle::SP_ArrowDown),
+        [](TListBrowseMaps* w) { w->SpeedButton8Click(); });
+}
+
+QAction* TListBrowseMaps::Action(const QString& caption) const
+{
+    for (QAction* action : FActions)
+        if (action->text() == caption)
+            return action;
+    return nullptr;
+}
+
+void TListBrowseMaps::SetupTree()
+{
+    TBrowseMaps::SetupTree();
+    if (!FHotSpotList) {
+        FHotSpotList = new TZarnListView(FPanel2, *ZarnController);
+        FHotSpotList->Arrange(TListArrangement::arAlignTop);
+        FHotSpotList->SetReadOnly(false);
+        FHotSpotList->SetCheckedItems(false);
+        FPanel2->layout()->addWidget(FHotSpotList);
+        ConnectList();
+    }
+    int height = 120;
+    {
+        TRegistryBracket bracket(*AppRegistry);
+        height = AppRegistry->ReadInteger(kForms, QStringLiteral("ListBrowsePanel2"), 120);
+    }
+    const int total = std::max(Splitter1()->height(), height + 100);
+    Splitter1()->setSizes({total - height, height});
+}
+
+void TListBrowseMaps::RefreshTree()
+{
+    TBrowseMaps::RefreshTree();
+    // ".jpg" maps are reached through their folder node only.
+    for (int i = TreeView()->Count() - 1; i >= 0; --i) {
+        TTreeNode* node = TreeView()->Item(i);
+        if (node && node->ImageIndex() == 3)
+            TreeView()->DeleteNode(node);
+    }
+}
+
+void TListBrowseMaps::OnTreeChange(QObject* sender, TTreeNode* node)
+{
+    TBrowseMaps::OnTreeChange(sender, node);
+    if (!ZarnController)
+        throw EBrowseMapsException(QStringLiteral("TListBrowseMaps.OnTreeChange - Zarncontroller was nil"));
+    if (!node || !CurrentPictozone())
+        return;
+    {
+        const QSignalBlocker quiet(FTabControl1);
+        while (FTabControl1->count() > 0)
+            FTabControl1->removeTab(0);
+        for (const QString& name : ZarnController->HsfNamesInDir(CurrentPictozone()->PicturesDir()))
+            FTabControl1->addTab(name);
+    }
+    TabControl1Change();
+}
+
+void TListBrowseMaps::ConnectList()
+{
+    if (!FHotSpotList)
+        return;
+    FHotSpotList->OnChange = [this](QObject* sender, TZarnListItem* item, TItemChange change) {
+        HotSpotListChange(sender, item, change);
+    };
+    FHotSpotList->OnEdited = [this](QObject* sender, TZarnListItem* item, QString& s) { ListEdited(sender, item, s); };
+}
+
+void TListBrowseMaps::DisconnectList()
+{
+    if (!FHotSpotList)
+        return;
+    FHotSpotList->OnChange = nullptr;
+    FHotSpotList->OnEdited = nullptr;
+}
+
+QString TListBrowseMaps::CurrentHsfName() const
+{
+    const int index = FTabControl1->currentIndex();
+    return index < 0 ? QString() : FTabControl1->tabText(index) + QStringLiteral(".hsf");
+}
+
+QString TListBrowseMaps::CurrentHsfPath() const
+{
+    return CurrentPictozone() ? CurrentPictozone()->PicturesDir() + CurrentHsfName() : QString();
+}
+
+void TListBrowseMaps::TabControl1Change()
+{
+    if (!CurrentPictozone())
+        throw EBrowseMapsException(
+            QStringLiteral("TListBrowseMaps.TabControl1Change - CurrentPictozonesScrollBox was nil"));
+    DisconnectList();
+    struct Reconnect {
+        TListBrowseMaps& Self;
+        ~Reconnect() { Self.ConnectList(); }
+    } reconnect{*this};
+    // A folder without hotspot files has no tab: nothing is named or loaded.
+    if (FTabControl1->currentIndex() < 0) {
+        FHsfFileName.clear();
+        FHotSpotList->clear();
+        return;
+    }
+    FHsfFileName = CurrentHsfPath();
+    CurrentPictozone()->LoadHotSpotFile(CurrentHsfName(), true);
+    FHotSpotList->SetFileName(FHsfFileName);
+    FHotSpotList->FillItems(false);
+    FHotSpotList->setFocus();
+}
+
+void TListBrowseMaps::HotSpotClicked(QObject* sender, const QString& hotSpot, int x, int y)
+{
+    TBrowseMaps::HotSpotClicked(sender, hotSpot, x, y);
+    if (!FHotSpotList)
+        return;
+    for (int i = 0; i < FHotSpotList->count(); ++i) {
+        TZarnListItem* item = FHotSpotList->Item(i);
+        if (item && item->Caption().compare(hotSpot, Qt::CaseInsensitive) == 0) {
+            FHotSpotList->scrollToItem(item);
+            FHotSpotList->setCurrentItem(item);
+            return;
+        }
+    }
+}
+
+void TListBrowseMaps::HotSpotListChange(QObject*, TZarnListItem* item, TItemChange)
+{
+    if (!CurrentPictozone() || !FHotSpotList || FClosing || FHotSpotList->count() == 0 || !item)
+        return;
+    CurrentPictozone()->ShowHotspot(item->Caption(), true);
+    FStatusTexts = QStringList{item->Caption()};
+    ShowStatusTexts(FStatusTexts);
+}
+
+void TListBrowseMaps::ListEdited(QObject*, TZarnListItem* item, QString& s)
+{
+    if (!CurrentPictozone())
+        throw EBrowseMapsException(QStringLiteral("TListBrowseMaps.ListEdited - CurrentPictozonesScrollBox was nil"));
+    const QString oldName = item->Caption();
+    if (!TZarnListView::IsValidHotspotName(s)) {
+        // The list says why; the caption stays as it was.
+        FHotSpotList->RenameHotSpot(FHsfFileName, oldName, s);
+        s = oldName;
+        return;
+    }
+    CurrentPictozone()->WriteHotSpot(oldName, s);
+    FHotSpotList->RenameHotSpot(FHsfFileName, oldName, s);
+}
+
+void TListBrowseMaps::NewBtnClick()
+{
+    if (!ZarnController)
+        throw EBrowseMapsException(QStringLiteral("TListBrowseMaps.NewBtnClick - Zarncontroller was nil"));
+    if (ZarnController->HasSelectedMaps()) {
+        // A game still running ends here, with no score: its timers stop.
+        FTimer1.SetEnabled(false);
+        if (Forms().QuizMaps)
+            Forms().QuizMaps->hide();
+        CurrentGame = std::make_unique<TZarngame>(*this, *ZarnController);
+        CurrentGame->NextLevel();
+        return;
+    }
+    Dialogs().MessageBox(QStringLiteral("No maps selected!"), QStringLiteral("Warning"), mbOK);
+    ShowForm(Forms().OptionsForm);
+}
+
+void TListBrowseMaps::UserBtnClick()
+{
+    ShowForm(Forms().UserForm);
+}
+
+void TListBrowseMaps::ExitBtnClick()
+{
+    if (Dialogs().MessageBox(QStringLiteral("Are you sure you want to leave?"), QStringLiteral("Confirmation"),
+                             mbOK | mbCancel) == mrOk)
+        close();
+}
+
+void TListBrowseMaps::SpeedButton4Click()
+{
+    TBrowseMaps::SpeedButton4Click();
+    RefreshMaps();
+    EnsureSelection();
+}
+
+void TListBrowseMaps::SpeedButton8Click()
+{
+    TBrowseMaps::SpeedButton8Click();
+    QWidget* maplist = Forms().MaplistForm;
+    if (!maplist)
+        return;
+    auto* dialog = qobject_cast<QDialog*>(maplist);
+    if (dialog)
+        dialog->exec();
+    if (maplist->property("MapsInstalled").toBool())
+        SpeedButton4Click();
+}
+
+void TListBrowseMaps::Timer1Timer()
+{
+    FTimer1.SetEnabled(false);
+    if (CurrentGame)
+        CurrentGame->StartLevel();
+}
+
+void TListBrowseMaps::StartLevel(int buttons, int seconds)
+{
+    TBrowseMaps* quiz = Forms().QuizMaps;
+    if (!quiz) {
+        // Without a quiz window there is no level to play: the game ends.
+        if (CurrentGame)
+            CurrentGame->GameOver();
+        return;
+    }
+    Q_UNUSED(buttons);
+    Q_UNUSED(seconds);
+}
+
+void TListBrowseMaps::GameOver()
+{
+    const int score = CurrentGame ? CurrentGame->Score() : 0;
+    Dialogs().ShowMessage(QStringLiteral("GAME OVER\r\nScore %1").arg(score));
+    if (TScoreForm* scores = Forms().ScoreForm) {
+        scores->AddScore(ZarnController->GetUserName(), score);
+        scores->SaveScores();
+    }
+}
+
+void TListBrowseMaps::EnsureSelection()
+{
+    if (!TreeView())
+        return;
+    if (TreeView()->Selected() && CurrentPictozone())
+        return;
+    if (TTreeNode* last = TreeView()->LastNode())
+        TreeView()->SetSelected(last);
+}
+
+void TListBrowseMaps::HotSpotEditActionExecute()
+{
+    if (!CurrentPictozone() || !EditHotspots)
+        return;
+    TPictozones& zones = *CurrentPictozone()->Pictozones();
+    if (!EditHotspots(zones, true, zones.PicturesDir()))
+        return;
+    DisconnectList();
+    struct Reconnect {
+        TListBrowseMaps& Self;
+        ~Reconnect() { Self.ConnectList(); }
+    } reconnect{*this};
+    QStringList lines = zones.HotspotsDef().Lines();
+    if (CurrentPictozone()->Mute()) {
+        // The box holds the lines under the unlabelled pictures' names; the
+        // file keeps the picture names it had.
+        QHash<QString, QString> fileNames; // unlabelled name -> name in the file
+        try {
+            for (const QString& line : ReadTextLines(CurrentHsfPath()).Lines) {
+                QStringList converted{line};
+                CurrentPictozone()->ConvertToMute(converted);
+                fileNames.insert(TCustomPictozones::PictureOfKey(converted[0]), TCustomPictozones::PictureOfKey(line));
+            }
+        } catch (const EFOpenError&) {
+        }
+        for (QString& line : lines) {
+            const QString picture = TCustomPictozones::PictureOfKey(line);
+            const auto it = fileNames.constFind(picture);
+            if (!picture.isEmpty() && it != fileNames.constEnd())
+                line = *it + line.mid(picture.size());
+        }
+    }
+    const QString path = CurrentHsfPath();
+    WriteTextLines(path, lines, zones.HotspotsEncoding());
+    FHotSpotList->SetFileName(path);
+    FHotSpotList->FillItems(true);
+}
+
+std::optional<QString> TListBrowseMaps::AskFileNameByDialog()
+{
+    TTextFieldDialog dialog(this);
+    dialog.exec();
+    if (dialog.Canceled)
+        return std::nullopt;
+    return dialog.EnteredText;
+}
+
+void TListBrowseMaps::AddTabActionExecute()
+{
+    if (!CurrentPictozone() || !AskFileName)
+        return;
+    const std::optional<QString> answer = AskFileName();
+    if (!answer)
+        return;
+    const QString name = answer->trimmed();
+    if (!IsPlainFileName(name)) {
+        Dialogs().MessageDlg(QStringLiteral("\"%1\" cannot be used as the name of a hotspot file.").arg(*answer),
+                             TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    // An existing file is only selected, never emptied.
+    for (int i = 0; i < FTabControl1->count(); ++i) {
+        if (FTabControl1->tabText(i) == name) {
+            FTabControl1->setCurrentIndex(i);
+            TabControl1Change();
+            return;
+        }
+    }
+    {
+        const QSignalBlocker quiet(FTabControl1);
+        FTabControl1->setCurrentIndex(FTabControl1->addTab(name));
+    }
+    const QString path = CurrentHsfPath();
+    if (!QFileInfo::exists(path))
+        WriteTextLines(path, {});
+    TabControl1Change();
+}
+
+void TListBrowseMaps::DeteteTabActionExecute()
+{
+    if (!FHotSpotList || FHotSpotList->count() > 0 || FTabControl1->currentIndex() < 0)
+        return;
+    if (Dialogs().MessageBox(QStringLiteral("Are you sure you want to remove this definition file? "),
+                             QStringLiteral("Question"), mbOK | mbCancel) != mrOk)
+        return;
+    const QString path = CurrentHsfPath();
+    // Only a readable file without a single definition line goes.
+    try {
+        const TextLines file = ReadTextLines(path);
+        for (const QString& line : file.Lines)
+            if (TargetNameOfLine(line))
+                return;
+    } catch (const EFOpenError&) {
+        return;
+    }
+    if (!QFile::remove(path))
+        return;
+    {
+        const QSignalBlocker quiet(FTabControl1);
+        FTabControl1->removeTab(FTabControl1->currentIndex());
+        if (FTabControl1->count() > 0)
+            FTabControl1->setCurrentIndex(0);
+    }
+    if (FTabControl1->count() > 0)
+        TabControl1Change();
+    else
+        FHotSpotList->clear();
+}
+
+void TListBrowseMaps::FormShow()
+{
+    TBrowseMaps::FormShow();
+    FClosing = false;
+    int selected = -1;
+    int top = 0;
+    {
+        TRegistryBracket bracket(*AppRegistry);
+        selected = AppRegistry->ReadInteger(kForms, QStringLiteral("PictoSelected"), TreeView()->Count() - 1);
+        top = AppRegistry->ReadInteger(kForms, QStringLiteral("PictoTopItem"), 0);
+    }
+    // An index that names no node stops here; what was set stays.
+    if (TTreeNode* node = TreeView()->Item(selected)) {
+        TreeView()->SetSelected(node);
+        if (TTreeNode* first = TreeView()->Item(top))
+            TreeView()->SetTopItem(first);
+    }
+    EnsureSelection();
+}
+
+void TListBrowseMaps::FormClose()
+{
+    {
+        TRegistryBracket bracket(*AppRegistry);
+        const QList<int> sizes = Splitter1()->sizes();
+        AppRegistry->WriteInteger(kForms, QStringLiteral("ListBrowsePanel2"), sizes.value(1, FPanel2->height()));
+        if (TreeView()) {
+            if (TTreeNode* selected = TreeView()->Selected())
+                AppRegistry->WriteInteger(kForms, QStringLiteral("PictoSelected"), TreeView()->AbsoluteIndex(selected));
+            if (TTreeNode* top = TreeView()->TopItem())
+                AppRegistry->WriteInteger(kForms, QStringLiteral("PictoTopItem"), TreeView()->AbsoluteIndex(top));
+        }
+    }
+    TBrowseMaps::FormClose();
+    FClosing = true;
+    {
+        const QSignalBlocker quiet(FTabControl1);
+        while (FTabControl1->count() > 0)
+            FTabControl1->removeTab(0);
+    }
+    DisconnectList();
+    delete FHotSpotList;
+    FHotSpotList = nullptr;
+    FStatusTexts.clear();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// "User Name": choose a known user or type a new name. OK switches the
+// controller to that user (which loads the user's settings and lists); a
+// name that cannot serve as a user is refused with a message and the dialog
+// stays open. Created once and shown without modality (show(), or ShowForm of
+// AppForms.h).
+
+#include <QDialog>
+
+class QComboBox;
+class QPushButton;
+class TZarnController;
+
+class TUserForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TUserForm(TZarnController& controller, QWidget* parent = nullptr);
+
+    // The message shown for a refused name.
+    static QString RefusedNameMessage(const QString& name);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void OKButtonClick();
+
+    TZarnController& FController;
+    QComboBox* ComboBox1;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+};

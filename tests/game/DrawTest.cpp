@@ -1,0 +1,107 @@
+#include "PanelTestSupport.h"
+#include "QtPrinters.h"
+
+namespace {
+
+struct DrawCase {
+    const char* name;
+    QStringList candidates;
+    int n;
+    std::deque<int> picks;
+    QStringList drawn;
+    std::vector<int> counts; // what the source was asked
+};
+
+class Draw : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(Draw, DistinctValuesIgnoringCase)
+{
+    const DrawCase c = GetParam();
+    ScriptedRandom random{c.picks, {}};
+    EXPECT_EQ(DrawDistinctValues(c.candidates, c.n, random.Source()), c.drawn);
+    EXPECT_EQ(random.counts, c.counts);
+    EXPECT_TRUE(random.picks.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, Draw,
+    ::testing::Values(
+        // Picks are positions among the candidates not drawn yet.
+        DrawCase{"InOrder", {"Oslo", "Rome", "Bern", "Kyiv"}, 4, {0, 0, 0, 0}, {"Oslo", "Rome", "Bern", "Kyiv"}, {4, 3, 2, 1}},
+        DrawCase{"Backwards", {"Oslo", "Rome", "Bern", "Kyiv"}, 3, {3, 2, 1}, {"Kyiv", "Bern", "Rome"}, {4, 3, 2}},
+        // Paris and paris are one value: the other form is never drawn too.
+        DrawCase{"FirstForm", {"Paris", "paris", "Rome"}, 2, {0, 0}, {"Paris", "Rome"}, {3, 1}},
+        DrawCase{"SecondForm", {"Paris", "paris", "Rome"}, 2, {1, 0}, {"paris", "Rome"}, {3, 1}},
+        DrawCase{"RomeFirst", {"Paris", "paris", "Rome"}, 2, {2, 1}, {"Rome", "paris"}, {3, 2}},
+        // Many copies of one name: more likely, still drawn once.
+        DrawCase{"Copies", {"Nile", "NILE", "nile", "Nile", "Congo"}, 2, {3, 0}, {"Nile", "Congo"}, {5, 1}},
+        DrawCase{"CopiesLast", {"Nile", "NILE", "nile", "Nile", "Congo"}, 2, {4, 1}, {"Congo", "NILE"}, {5, 4}},
+        DrawCase{"CaseOfNonAscii", {"Åland", "ÅLAND", "Öland"}, 2, {1, 0}, {"ÅLAND", "Öland"}, {3, 1}},
+        DrawCase{"NothingAsked", {"Oslo"}, 0, {}, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TooFewCase {
+    QStringList candidates;
+    int n;
+};
+
+class TooFew : public ::testing::TestWithParam<TooFewCase> {};
+
+TEST_P(TooFew, RaisesENoValuesBeforeDrawing)
+{
+    ScriptedRandom random;
+    try {
+        DrawDistinctValues(GetParam().candidates, GetParam().n, random.Source());
+        FAIL() << "no exception";
+    } catch (const ENoValues& e) {
+        EXPECT_EQ(e.Message(), "No values to generate test");
+    }
+    EXPECT_TRUE(random.counts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, TooFew,
+                         ::testing::Values(TooFewCase{{"Paris", "paris", "Rome"}, 3}, TooFewCase{{}, 1},
+                                           TooFewCase{{"A", "a", "A", "b", "B"}, 3},
+                                           TooFewCase{{"Oslo", "Rome"}, 50}));
+
+TEST(Draw, SystemSourceStaysInRangeAndDrawsEveryValue)
+{
+    const QStringList candidates{"a", "b", "c", "d", "e", "f", "g"};
+    for (int run = 0; run < 50; ++run) {
+        QStringList drawn = DrawDistinctValues(candidates, 7, SystemRandomIndex());
+        drawn.sort();
+        ASSERT_EQ(drawn, candidates);
+    }
+}
+
+struct ExclusionCase {
+    QStringList candidates;
+    QStringList excluded;
+    QStringList left;
+};
+
+class Exclusions : public ::testing::TestWithParam<ExclusionCase> {};
+
+TEST_P(Exclusions, RemoveOneCopyPerEntryIgnoringCase)
+{
+    EXPECT_EQ(WithoutExcluded(GetParam().candidates, GetParam().excluded), GetParam().left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, Exclusions,
+    ::testing::Values(ExclusionCase{{"Oslo", "Rome", "Bern"}, {"rome"}, {"Oslo", "Bern"}},
+                      ExclusionCase{{"Rome", "Oslo", "ROME"}, {"Rome"}, {"Oslo", "ROME"}},
+                      ExclusionCase{{"Rome", "Oslo", "ROME"}, {"rome", "Rome"}, {"Oslo"}},
+                      ExclusionCase{{"Oslo"}, {"Paris"}, {"Oslo"}},
+                      ExclusionCase{{"Oslo", "Rome"}, {}, {"Oslo", "Rome"}}));
+
+TEST(Exclusions, ExcludedNamesAreNeverDrawnWhileOthersRemain)
+{
+    const QStringList candidates = WithoutExcluded({"Oslo", "Rome", "Bern", "Kyiv", "bern"}, {"ROME", "Bern"});
+    ASSERT_EQ(candidates, (QStringList{"Oslo", "Kyiv", "bern"}));
+    ScriptedRandom random{{0, 0, 0}, {}};
+    EXPECT_EQ(DrawDistinctValues(candidates, 3, random.Source()), (QStringList{"Oslo", "Kyiv", "bern"}));
+    EXPECT_THROW(DrawDistinctValues(candidates, 4, random.Source()), ENoValues);
+}
+
+} // namespace
