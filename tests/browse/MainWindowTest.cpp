@@ -1,0 +1,300 @@
+#include "../trees/TreeFixtures.h"
+#include "FakeDialogs.h"
+#include "PictozonesScrollBox.h"
+#include "gui/PaintBox.h"
+#include "gui/SpeedButton.h"
+#include "uListBrowseMaps.h"
+#include "uPictozonesTreeView.h"
+#include "uZarnController.h"
+#include "uZarnGame.h"
+
+#include <QAction>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder with two map folders, the settings in a temporary store
+// and the main window over them.
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(icons.FilePath("Europe"));
+        QDir().mkpath(icons.FilePath("Asia"));
+        WritePicture(icons.FilePath("Europe/Europe.bmp"), 400, 300);
+        WritePicture(icons.FilePath("Asia/Asia.bmp"), 300, 200);
+        WriteBytes(icons.FilePath("Europe/Europe.hsf"), "Europe.bmp/France=-1;50,50;150,150;\r\n"
+                                                        "Europe.bmp/Spain=-3;160,160;260,260;\r\n");
+        WriteBytes(icons.FilePath("Europe/Rivers.hsf"), "Europe.bmp/Rhine=-1;300,10;320,100;\r\n");
+        WriteBytes(icons.FilePath("Asia/Asia.hsf"), "Asia.bmp/Nepal=-1;10,10;50,50;\r\n");
+        CreateSettings(store.filePath("registry.reg"), Folder());
+        ZarnController->AllFolders = QStringList{Folder() + "Asia/", Folder() + "Europe/"};
+        ZarnController->AllHsfFiles = QStringList{Folder() + "Asia/Asia.hsf", Folder() + "Europe/Europe.hsf",
+                                                  Folder() + "Europe/Rivers.hsf"};
+        Open();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        CurrentGame.reset();
+        DestroySettings();
+    }
+
+    void Open()
+    {
+        window = std::make_unique<TListBrowseMaps>(forms, timers);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    QString Folder() const { return ProgramFolder(); }
+    QStringList TreeTexts() const
+    {
+        QStringList texts;
+        for (TTreeNode* node = window->TreeView()->FirstNode(); node; node = node->GetNext())
+            texts << node->Text();
+        return texts;
+    }
+    QStringList Tabs() const
+    {
+        QStringList tabs;
+        for (int i = 0; i < window->TabControl1()->count(); ++i)
+            tabs << window->TabControl1()->tabText(i);
+        return tabs;
+    }
+    QStringList ListNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < window->HotSpotList()->count(); ++i)
+            names << window->HotSpotList()->Item(i)->Caption();
+        return names;
+    }
+    QWidget* PictureArea() const { return window->CurrentPictozone()->Pictozones()->PaintBox(); }
+
+    IconFolder icons;
+    QTemporaryDir store;
+    FakeDialogs dialogs;
+    ManualTimers timers;
+    TAppForms forms;
+    std::unique_ptr<TListBrowseMaps> window;
+};
+
+TEST_F(MainWindow, FirstShowListsTheMapsAndShowsTheLastWithItsTabsAndNames)
+{
+    // Picture nodes are named without their extension.
+    EXPECT_EQ(TreeTexts(), (QStringList{"Maps", "Asia", "Asia", "Europe", "Europe"}));
+    EXPECT_TRUE(window->TreeView()->isVisible());
+    ASSERT_NE(window->CurrentPictozone(), nullptr);
+    EXPECT_EQ(window->CurrentPictozone()->ImageFileName(), "Europe.bmp");
+    EXPECT_EQ(Tabs(), (QStringList{"Europe", "Rivers"}));
+    EXPECT_EQ(ListNames(), (QStringList{"France", "Spain"}));
+    EXPECT_EQ(window->HsfFileName(), Folder() + "Europe/Europe.hsf");
+    EXPECT_EQ(window->OverviewFileName(), Folder() + "Europe/Europe.bmp");
+    EXPECT_EQ(window->windowTitle(), "Browsing Maps");
+}
+
+TEST_F(MainWindow, ClickingAHotspotSelectsItsNameAndSelectingANameShowsItsHotspot)
+{
+    QTest::mouseClick(PictureArea(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+    ASSERT_NE(window->HotSpotList()->Selected(), nullptr);
+    EXPECT_EQ(window->HotSpotList()->Selected()->Caption(), "France");
+    EXPECT_EQ(window->StatusText(0), "France");
+
+    window->HotSpotList()->setCurrentItem(window->HotSpotList()->Item(1));
+    EXPECT_EQ(window->StatusText(0), "Spain");
+    EXPECT_EQ(window->StatusText(1), "");
+    TPictozones* zones = window->CurrentPictozone()->Pictozones();
+    ASSERT_GE(zones->HotIndex(), 0);
+    EXPECT_EQ(zones->HotIndex(), 1); // entries: France, Spain
+
+    // Another tab loads its own names and hotspots.
+    window->TabControl1()->setCurrentIndex(1);
+    EXPECT_EQ(ListNames(), QStringList{"Rhine"});
+    QStringList hit;
+    zones->HotspotsAt(310, 50, hit);
+    EXPECT_EQ(hit, QStringList{"Rhine"});
+}
+
+TEST_F(MainWindow, RenamingInTheListRenamesInThePictureAndTheFile)
+{
+    TZarnListItem* item = window->HotSpotList()->Item(0);
+    QString name = "Gaul";
+    window->HotSpotList()->OnEdited(window->HotSpotList(), item, name);
+    EXPECT_EQ(name, "Gaul");
+    EXPECT_EQ(ReadBytes(Folder() + "Europe/Europe.hsf"),
+              "Europe.bmp/Gaul=-1;50,50;150,150;\r\nEurope.bmp/Spain=-3;160,160;260,260;\r\n");
+    QStringList hit;
+    window->CurrentPictozone()->Pictozones()->HotspotsAt(60, 60, hit);
+    EXPECT_EQ(hit, QStringList{"Gaul"});
+
+    QString bad = "Spain=Old";
+    window->HotSpotList()->OnEdited(window->HotSpotList(), window->HotSpotList()->Item(1), bad);
+    EXPECT_EQ(bad, "Spain"); // refused: the caption stays
+    EXPECT_EQ(ReadBytes(Folder() + "Europe/Europe.hsf"),
+              "Europe.bmp/Gaul=-1;50,50;150,150;\r\nEurope.bmp/Spain=-3;160,160;260,260;\r\n");
+}
+
+TEST_F(MainWindow, AddAndDeleteHotspotFiles)
+{
+    std::deque<std::optional<QString>> answers{QString("Lakes"), QString("Europe"), QString("../evil"), std::nullopt};
+    window->AskFileName = [&] {
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    };
+    window->AddTabActionExecute();
+    EXPECT_EQ(Tabs(), (QStringList{"Europe", "Rivers", "Lakes"}));
+    EXPECT_EQ(window->TabControl1()->currentIndex(), 2);
+    EXPECT_EQ(ReadBytes(Folder() + "Europe/Lakes.hsf"), "");
+    EXPECT_TRUE(ListNames().isEmpty());
+
+    window->AddTabActionExecute(); // an existing file is only selected
+    EXPECT_EQ(window->TabControl1()->currentIndex(), 0);
+    EXPECT_EQ(ListNames(), (QStringList{"France", "Spain"}));
+    window->AddTabActionExecute(); // refused
+    EXPECT_FALSE(QFile::exists(Folder() + "evil.hsf"));
+    ASSERT_FALSE(dialogs.Messages.empty());
+    EXPECT_TRUE(dialogs.Messages.back().Text.contains("../evil"));
+    window->AddTabActionExecute(); // cancelled
+    EXPECT_EQ(Tabs().size(), 3);
+
+    // A file with names is never deleted.
+    const size_t before = dialogs.Messages.size();
+    window->DeteteTabActionExecute();
+    EXPECT_EQ(dialogs.Messages.size(), before);
+    EXPECT_TRUE(QFile::exists(Folder() + "Europe/Europe.hsf"));
+
+    window->TabControl1()->setCurrentIndex(2);
+    dialogs.Answers.push_back(mrCancel);
+    window->DeteteTabActionExecute();
+    EXPECT_TRUE(QFile::exists(Folder() + "Europe/Lakes.hsf"));
+    EXPECT_EQ(dialogs.Captions.back(), "Question");
+    EXPECT_EQ(dialogs.Messages.back().Text, "Are you sure you want to remove this definition file? ");
+    dialogs.Answers.push_back(mrOk);
+    window->DeteteTabActionExecute();
+    EXPECT_FALSE(QFile::exists(Folder() + "Europe/Lakes.hsf"));
+    EXPECT_EQ(Tabs(), (QStringList{"Europe", "Rivers"}));
+    EXPECT_EQ(ListNames(), (QStringList{"France", "Spain"}));
+}
+
+TEST_F(MainWindow, ClosingStoresSelectionPanelAndZoomsAndTheNextShowRestoresThem)
+{
+    window->TreeView()->SetSelected(window->TreeView()->Item(2)); // Asia.bmp
+    EXPECT_EQ(window->CurrentPictozone()->ImageFileName(), "Asia.bmp");
+    window->CurrentPictozone()->Pictozones()->SetScale(150);
+    window->close();
+    const QByteArray text = ReadBytes(store.filePath("registry.reg")).replace("\r\n", "\n");
+    EXPECT_TRUE(text.contains("\"PictoSelected\"=dword:00000002")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"Asia.bmp\"=dword:00000096"));
+    EXPECT_TRUE(text.contains("\"ListBrowsePanel2\"="));
+    EXPECT_TRUE(text.contains("\"BrowseMapsWidth\"="));
+    EXPECT_EQ(window->HotSpotList(), nullptr);
+
+    Open();
+    ASSERT_NE(window->CurrentPictozone(), nullptr);
+    EXPECT_EQ(window->CurrentPictozone()->ImageFileName(), "Asia.bmp");
+    EXPECT_EQ(window->CurrentPictozone()->Pictozones()->Scale(), 150);
+    EXPECT_EQ(ListNames(), QStringList{"Nepal"});
+}
+
+TEST_F(MainWindow, ASelectionPastTheTreeFallsBackToTheLastNode)
+{
+    window->close();
+    {
+        TRegistryBracket bracket(*AppRegistry);
+        AppRegistry->WriteInteger("Forms", "PictoSelected", 99);
+    }
+    Open();
+    ASSERT_NE(window->CurrentPictozone(), nullptr);
+    EXPECT_EQ(window->CurrentPictozone()->ImageFileName(), "Europe.bmp");
+}
+
+TEST_F(MainWindow, NewGameWithoutMapsAndExit)
+{
+    ZarnController->SelectedFiles.clear();
+    window->NewBtnClick();
+    ASSERT_EQ(dialogs.Captions, QStringList{"Warning"});
+    EXPECT_EQ(dialogs.Messages.back().Text, "No maps selected!");
+    EXPECT_EQ(CurrentGame, nullptr);
+
+    // The menu carries the commands with their accelerators and shortcuts.
+    ASSERT_NE(window->Action("&New game"), nullptr);
+    EXPECT_EQ(window->Action("&New game")->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(window->Action("E&xit")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+
+    dialogs.Answers.push_back(mrCancel);
+    window->Action("E&xit")->trigger();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dialogs.Captions.back(), "Confirmation");
+    EXPECT_EQ(dialogs.Messages.back().Text, "Are you sure you want to leave?");
+    dialogs.Answers.push_back(mrOk);
+    window->Action("E&xit")->trigger();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindow, ANewGameShowsTheFirstLevelAndStartsItASecondLater)
+{
+    ZarnController->SelectedFiles = QStringList{Folder() + "Europe/Europe.hsf"};
+    ZarnController->MusicOn = false;
+    window->NewBtnClick();
+    ASSERT_NE(CurrentGame, nullptr);
+    EXPECT_EQ(dialogs.Messages.back().Text, "Level 1\r\nScore 0");
+    EXPECT_TRUE(window->Timer1().Enabled());
+    timers.Advance(999);
+    EXPECT_TRUE(window->Timer1().Enabled());
+    timers.Advance(1);
+    EXPECT_FALSE(window->Timer1().Enabled());
+}
+
+TEST_F(MainWindow, RefreshRebuildsTheTreeAndSelectsANodeAgain)
+{
+    QDir().mkpath(icons.FilePath("Africa"));
+    WritePicture(icons.FilePath("Africa/Africa.bmp"), 100, 100);
+    WriteBytes(icons.FilePath("Africa/Africa.hsf"), "Africa.bmp/Chad=-1;1,1;50,50;\r\n");
+    ZarnController->AllFolders << Folder() + "Africa/";
+    ZarnController->AllHsfFiles << Folder() + "Africa/Africa.hsf";
+    window->SpeedButton4Click();
+    EXPECT_EQ(TreeTexts(), (QStringList{"Maps", "Africa", "Africa", "Asia", "Asia", "Europe", "Europe"}));
+    ASSERT_NE(window->CurrentPictozone(), nullptr);
+    EXPECT_EQ(window->CurrentPictozone()->ImageFileName(), "Europe.bmp");
+}
+
+class BrowseVariants : public MainWindow {};
+
+TEST_F(BrowseVariants, BlankMapsShowTheUnlabelledPictureUnderTheLabelledName)
+{
+    WritePicture(icons.FilePath("Europe/Europm.bmp"), 400, 300, Qt::gray);
+    window->close();
+    ZarnController->ClearedMaps = true;
+    Open();
+    // The unlabelled picture's node is listed under the labelled name.
+    EXPECT_EQ(TreeTexts(), (QStringList{"Maps", "Asia", "Asia", "Europe", "Europe", "Europe"}));
+    // The folder node shows the unlabelled picture.
+    window->TreeView()->SetSelected(window->TreeView()->Item(3));
+    ASSERT_NE(window->CurrentPictozone(), nullptr);
+    EXPECT_EQ(window->CurrentPictozone()->ImageFileName(), "Europm.bmp");
+    // The lines were turned to the unlabelled picture: its hotspots answer.
+    QStringList hit;
+    window->CurrentPictozone()->Pictozones()->HotspotsAt(60, 60, hit);
+    EXPECT_EQ(hit, QStringList{"France"});
+}
+
+TEST(BrowseMapsVariant, OnlyThePathBelowTheProgramFolderCounts)
+{
+    QTemporaryDir store;
+    QTemporaryDir base;
+    const QString folder = base.filePath("opt/em.x/");
+    QDir().mkpath(folder);
+    ScopedProgramFolder program(folder);
+    CreateSettings(store.filePath("r.reg"), folder);
+    EXPECT_TRUE(TBrowseMaps::IsShownVariant(folder + "World/World.jpg"));
+    EXPECT_FALSE(TBrowseMaps::IsShownVariant(folder + "World/Worlm.jpg"));
+    ZarnController->ClearedMaps = true;
+    EXPECT_TRUE(TBrowseMaps::IsShownVariant(folder + "World/Worlm.jpg"));
+    EXPECT_FALSE(TBrowseMaps::IsShownVariant(folder + "World/World.jpg"));
+    DestroySettings();
+}
+
+} // namespace
