@@ -16,17 +16,34 @@
 namespace {
 
 // A glyph from the program folder, or the caption when it is missing or
-// unreadable.
+// unreadable. A glyph bitmap holds its images side by side (normal, then
+// disabled), each as high as the bitmap, on a background of the colour of
+// its bottom-left pixel.
 void SetGlyph(TSpeedButton& button, const QString& relativePath, const QString& caption)
 {
     QImageReader reader(ProgramFolder() + relativePath);
-    const QImage glyph = reader.read();
-    if (glyph.isNull()) {
+    const QImage bitmap = reader.read();
+    if (bitmap.isNull()) {
         button.setText(caption);
         return;
     }
-    button.setIcon(QIcon(QPixmap::fromImage(glyph)));
-    button.setIconSize(glyph.size().boundedTo(QSize(21, 21)));
+    const int side = bitmap.height();
+    const int images = std::max(1, bitmap.width() / std::max(1, side));
+    auto glyph = [&](int index) {
+        QImage image = bitmap.copy(index * side, 0, bitmap.width() / images, side)
+                           .convertToFormat(QImage::Format_ARGB32);
+        const QRgb background = bitmap.pixel(0, bitmap.height() - 1);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) == (background & 0xFFFFFF))
+                    image.setPixel(x, y, 0);
+        return QPixmap::fromImage(image);
+    };
+    QIcon icon(glyph(0));
+    if (images > 1)
+        icon.addPixmap(glyph(1), QIcon::Disabled);
+    button.setIcon(icon);
+    button.setIconSize(QSize(std::min(21, bitmap.width() / images), std::min(21, side)));
     button.setToolTip(caption == QStringLiteral("IN") ? QStringLiteral("Zoom in") : QStringLiteral("Zoom out"));
 }
 
