@@ -7,6 +7,8 @@
 #include "uDebugForm.h"
 #include "uDifficultyForm.h"
 #include "uListBrowseMaps.h"
+#include "uOptionsForm.h"
+#include "uQuizMaps.h"
 #include "uScoreForm.h"
 #include "uUserForm.h"
 #include "uZarnController.h"
@@ -31,9 +33,18 @@ TZarnpickForms::TZarnpickForms()
     TKxReg& registry = *AppRegistry;
     FForms.ListBrowseMaps = Make<TListBrowseMaps>("ListBrowseMaps", FForms);
     FForms.ZarnPickAboutBox = Make<TZarnPickAboutBox>("ZarnPickAboutBox");
+    // Its creation scans the hotspot files and fills the controller's lists.
+    if (TOptionsForm* options = Make<TOptionsForm>("OptionsForm", controller, registry)) {
+        FForms.OptionsForm = options;
+        FForms.RefreshMapFiles = [form = QPointer<TOptionsForm>(options)] {
+            if (form)
+                form->RefreshMapFiles();
+        };
+    }
     FForms.UserForm = Make<TUserForm>("UserForm", controller);
     FForms.ColorForm = Make<TColorForm>("ColorForm", controller, registry);
     FForms.DebugForm = Make<TDebugForm>("DebugForm");
+    FForms.QuizMaps = Make<TQuizMaps>("QuizMaps", FForms);
     FForms.DifficultyForm = Make<TDifficultyForm>("DifficultyForm", controller, registry);
     FForms.ScoreForm = Make<TScoreForm>("ScoreForm", ProgramFolder());
     FForms.BrowseMaps = Make<TBrowseMaps>("BrowseMaps", FForms);

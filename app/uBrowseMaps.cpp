@@ -44,7 +44,7 @@ QString FileNameOf(const QString& path)
 TBrowseMaps::TBrowseMaps(TAppForms& forms, QWidget* parent) : QMainWindow(parent), FForms(forms)
 {
     setWindowTitle(QStringLiteral("Browsing Maps"));
-    resize(682, 520);
+    resize(1024, 720);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -114,7 +114,7 @@ TBrowseMaps::TBrowseMaps(TAppForms& forms, QWidget* parent) : QMainWindow(parent
     FSplitter3->addWidget(FPanel3);
     FSplitter2->setStretchFactor(0, 1);
     FSplitter2->setStretchFactor(1, 0);
-    FSplitter2->setSizes({420, 262});
+    FSplitter2->setSizes({762, 262});
     FSplitter3->setSizes({300, 193});
     FImage1->OnMouseDown = [this](QObject*, TMouseButton, TShiftState, int x, int y) { Image1MouseDown(x, y); };
 

@@ -8,6 +8,7 @@
 #include "HotspotLines.h"
 #include "gui/SpeedButton.h"
 #include "uPictozonesTreeView.h"
+#include "uQuizMaps.h"
 #include "uScoreForm.h"
 #include "uTxtField.h"
 #include "uZarnController.h"
@@ -292,7 +293,9 @@ void TListBrowseMaps::NewBtnClick()
     if (ZarnController->HasSelectedMaps()) {
         // A game still running ends here, with no score: its timers stop.
         FTimer1.SetEnabled(false);
-        if (Forms().QuizMaps)
+        if (auto* quiz = qobject_cast<TQuizMaps*>(Forms().QuizMaps.data()))
+            quiz->AbortWithoutScore();
+        else if (Forms().QuizMaps)
             Forms().QuizMaps->hide();
         CurrentGame = std::make_unique<TZarngame>(*this, *ZarnController);
         CurrentGame->NextLevel();
@@ -343,15 +346,21 @@ void TListBrowseMaps::Timer1Timer()
 
 void TListBrowseMaps::StartLevel(int buttons, int seconds)
 {
-    TBrowseMaps* quiz = Forms().QuizMaps;
+    auto* quiz = qobject_cast<TQuizMaps*>(Forms().QuizMaps.data());
     if (!quiz) {
         // Without a quiz window there is no level to play: the game ends.
         if (CurrentGame)
             CurrentGame->GameOver();
         return;
     }
-    Q_UNUSED(buttons);
-    Q_UNUSED(seconds);
+    if (CurrentGame && CurrentGame->Level() == 1)
+        quiz->SetupTree();
+    // A level that cannot be drawn has ended the game: the window stays
+    // hidden (too few targets raise on to the error box).
+    if (!quiz->SetupLevel(buttons, seconds))
+        return;
+    quiz->show();
+    quiz->OvalButtonsPanel1()->Resize();
 }
 
 void TListBrowseMaps::GameOver()
@@ -371,7 +380,17 @@ void TListBrowseMaps::EnsureSelection()
     if (TreeView()->Selected() && CurrentPictozone())
         return;
     if (TTreeNode* last = TreeView()->LastNode())
-        TreeView()->SetSelected(last);
+        SelectNode(last);
+}
+
+void TListBrowseMaps::SelectNode(TTreeNode* node)
+{
+    // The scan leaves a node selected while the change event is off, so
+    // selecting that same node again must still show it.
+    if (TreeView()->Selected() == node)
+        OnTreeChange(TreeView(), node);
+    else
+        TreeView()->SetSelected(node);
 }
 
 void TListBrowseMaps::HotSpotEditActionExecute()
@@ -496,7 +515,7 @@ void TListBrowseMaps::FormShow()
     }
     // An index that names no node stops here; what was set stays.
     if (TTreeNode* node = TreeView()->Item(selected)) {
-        TreeView()->SetSelected(node);
+        SelectNode(node);
         if (TTreeNode* first = TreeView()->Item(top))
             TreeView()->SetTopItem(first);
     }

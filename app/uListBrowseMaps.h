@@ -42,6 +42,8 @@ public:
     void Timer1Timer();
     // Selects the last node when nothing is shown yet.
     void EnsureSelection();
+    // Selects a node and shows it, also when it was selected already.
+    void SelectNode(TTreeNode* node);
 
     // IZarnGameOwner
     void ShowLevelScore(int level, int score) override { TBrowseMaps::ShowLevelScore(level, score); }

@@ -9,6 +9,7 @@ namespace {
 constexpr int kFolderImage = 0;
 constexpr int kOpenFolderImage = 1;
 constexpr int kFirstFileImage = 2;
+constexpr TColor kRed = 0x0000FF; // transparent in the folder icon
 
 } // namespace
 
@@ -26,8 +27,8 @@ TDCSimpleBrowseTreeView::TDCSimpleBrowseTreeView(QWidget* owner)
     SetImages(FImageList);
     try {
         const QImage folder = LoadGraphicFile(ProgramFolder() + QStringLiteral("Components/map.bmp")).Image;
-        FImageList->AddMasked(folder, ToQColor(clRed));
-        FImageList->AddMasked(folder, ToQColor(clRed));
+        FImageList->AddMasked(folder, ToQColor(kRed));
+        FImageList->AddMasked(folder, ToQColor(kRed));
     } catch (const std::exception&) {
         throw Exception(QStringLiteral("Missing files. Please Reinstall"));
     }
@@ -76,7 +77,7 @@ TTreeNode* TDCSimpleBrowseTreeView::AddFile(const QString& name, const QString& 
     return node;
 }
 
-void TDCSimpleBrowseTreeView::ForEachNode(const TNodeProc& proc) const
+void TDCSimpleBrowseTreeView::ForEachNode(const TNodeProc& proc)
 {
     for (TTreeNode* node = FirstNode(); node;) {
         TTreeNode* next = node->GetNext();
@@ -96,7 +97,7 @@ void TDCSimpleBrowseTreeView::ForEachNodeOf(TCheckTreeView* tree, const TNodeOfP
     }
 }
 
-void TDCSimpleBrowseTreeView::ForEachNodeBackward(const TNodeProc& proc) const
+void TDCSimpleBrowseTreeView::ForEachNodeBackward(const TNodeProc& proc)
 {
     for (TTreeNode* node = LastNode(); node;) {
         TTreeNode* previous = node->GetPrev();

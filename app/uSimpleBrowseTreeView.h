@@ -15,9 +15,6 @@
 // "/"), the file's name with its extension, and the new node.
 using TTVAddedEvent = std::function<void(QObject* sender, const QString& dir, const QString& name, TTreeNode* node)>;
 
-inline constexpr TColor clRed = 0x0000FF;
-inline constexpr TColor clBlack = 0x000000;
-
 class TDCSimpleBrowseTreeView : public TCheckTreeView {
     Q_OBJECT
 public:
@@ -26,7 +23,7 @@ public:
     // files. Please Reinstall" when it cannot.
     explicit TDCSimpleBrowseTreeView(QWidget* owner = nullptr);
 
-    // Transparent colour of the file-type icons.
+    // Transparent colour of the file-type icons; black unless set.
     TColor MaskColor() const { return FMaskColor; }
     void SetMaskColor(TColor color) { FMaskColor = color; }
     TTVAddedEvent OnAddedNode;
@@ -46,10 +43,10 @@ public:
     using TNodeOfProc = std::function<void(TTreeNode* node, TCheckTreeView* tree)>;
     // Every node, first to last; the next node is taken before each call,
     // so proc may delete the node it is given.
-    void ForEachNode(const TNodeProc& proc) const;
+    void ForEachNode(const TNodeProc& proc);
     static void ForEachNodeOf(TCheckTreeView* tree, const TNodeOfProc& proc);
     // Last to first, the previous node taken before each call.
-    void ForEachNodeBackward(const TNodeProc& proc) const;
+    void ForEachNodeBackward(const TNodeProc& proc);
 
     // Folders get csNone; files csChecked, or csUnchecked.
     static void CheckFile(TTreeNode* node);
@@ -70,7 +67,7 @@ protected:
 
 private:
     TImageList* FImageList; // a child of the tree
-    TColor FMaskColor = clBlack;
+    TColor FMaskColor = 0; // black
     QPersistentModelIndex FRootNode;
 };
 

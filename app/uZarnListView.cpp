@@ -79,9 +79,11 @@ void TZarnListItem::SetChecked(bool checked)
 QVariant TZarnListItem::data(int role) const
 {
     if (role == Qt::CheckStateRole) {
+        // With check boxes on, every item shows one, unchecked until set.
         const TZarnListView* view = View();
         if (!view || !view->CheckBoxes())
             return {};
+        return Checked() ? Qt::Checked : Qt::Unchecked;
     }
     return QListWidgetItem::data(role);
 }
@@ -91,8 +93,12 @@ void TZarnListItem::setData(int role, const QVariant& value)
     if (role == Qt::CheckStateRole) {
         const bool was = Checked();
         QListWidgetItem::setData(role, value.toInt() == Qt::Checked ? Qt::Checked : Qt::Unchecked);
-        if (TZarnListView* view = View(); view && Checked() != was)
+        if (TZarnListView* view = View(); view && Checked() != was) {
+            const TZarnListItem* outer = view->FCheckChanging;
+            view->FCheckChanging = this;
             view->Notify(this, TItemChange::ctState);
+            view->FCheckChanging = outer;
+        }
         return;
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
@@ -155,7 +161,11 @@ TZarnListView::TZarnListView(QWidget* owner, TZarnController& controller)
 
 TZarnListView::~TZarnListView()
 {
+    // Nothing the base classes do while they are torn down may reach this
+    // class any more.
     ++FQuiet;
+    disconnect(selectionModel(), nullptr, this, nullptr);
+    disconnect(this, nullptr, this, nullptr);
     clear();
 }
 
@@ -223,7 +233,9 @@ void TZarnListView::FillItems(bool checked)
 
 void TZarnListView::ItemChange(QObject*, TZarnListItem* item, TItemChange change)
 {
-    if (change != TItemChange::ctState || !FReady || !FCheckedItems || !item)
+    // Only a check box speaks for the exclusions: merely selecting a name
+    // of an unchecked file must not exclude it.
+    if (change != TItemChange::ctState || !FReady || !FCheckedItems || !item || item != FCheckChanging)
         return;
     if (item->Checked())
         FController.IncludeTarget(item->Caption());
@@ -261,8 +273,10 @@ bool TZarnListView::RenameHotSpot(const QString& fileName, const QString& oldNam
 
 void TZarnListView::Notify(QListWidgetItem* item, TItemChange change)
 {
+    // Blocking the view's signals silences every report, as it does for
+    // those that come by signal.
     TZarnListItem* listItem = TZarnListItem::Of(item);
-    if (FQuiet > 0 || !listItem)
+    if (FQuiet > 0 || signalsBlocked() || !listItem)
         return;
     GuardEvent([&] {
         const auto handler = OnChange; // may be reassigned while it runs

@@ -81,9 +81,9 @@ public:
     // One item per name. With CheckedItems an item is checked exactly when
     // checked is true and the name is not excluded. Runs no OnChange.
     void FillItems(bool checked);
-    // The view's own change handler: with Ready and CheckedItems, a state
-    // change includes the item's name when it is checked and excludes it
-    // otherwise.
+    // The view's own change handler: with Ready and CheckedItems, a change
+    // of an item's check box includes its name when it is checked and
+    // excludes it otherwise. Selection and focus changes change nothing.
     void ItemChange(QObject* sender, TZarnListItem* item, TItemChange change);
     // Renames the first line (in sorted order, as the picture box does)
     // whose target is oldName exactly and writes Lines to fileName,
@@ -98,7 +98,8 @@ public:
     TZarnListItem* Selected() const { return TZarnListItem::Of(currentItem()); }
 
     // Every change of an item's state (check box, selection, focus) and
-    // caption; starts as ItemChange.
+    // caption; starts as ItemChange. Silent while the view's signals are
+    // blocked (QSignalBlocker) and while FillItems runs.
     TLVChangeEvent OnChange;
     // A caption edited in place, before it is taken.
     TLVEditedEvent OnEdited;
@@ -119,5 +120,6 @@ private:
     bool FCheckBoxes = false;
     bool FReadOnly = true;
     bool FReady = false;
-    int FQuiet = 0; // > 0: no OnChange
+    int FQuiet = 0;             // > 0: no OnChange
+    const TZarnListItem* FCheckChanging = nullptr; // whose check box is being reported
 };

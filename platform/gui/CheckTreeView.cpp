@@ -189,8 +189,10 @@ TCheckTreeView::TCheckTreeView(QWidget* owner) : QTreeWidget(owner)
 
 TCheckTreeView::~TCheckTreeView()
 {
-    // The nodes go while this class is still whole.
-    QSignalBlocker block(this);
+    // The base class tears the nodes down after this class is gone: none
+    // of its signals may reach this class then.
+    disconnect(model(), nullptr, this, nullptr);
+    disconnect(this, nullptr, this, nullptr);
     clear();
 }
 
@@ -208,6 +210,19 @@ TTreeNode* TCheckTreeView::AddChild(TTreeNode* parent, const QString& text, cons
 
 void TCheckTreeView::DeleteNode(TTreeNode* node)
 {
+    if (!node)
+        return;
+    // Qt moves the selection to a neighbour only when the selected node
+    // itself goes, not when one of its ancestors does: so the node to be
+    // deleted is selected first, quietly.
+    const TTreeNode* current = Selected();
+    const QTreeWidgetItem* above = current ? current->parent() : nullptr;
+    while (above && above != node)
+        above = above->parent();
+    if (above == node) {
+        const QSignalBlocker quiet(this);
+        setCurrentItem(node);
+    }
     delete node;
 }
 
@@ -399,6 +414,8 @@ QIcon TCheckTreeView::NodeIcon(int imageIndex, int selectedIndex) const
 
 void TCheckTreeView::UserToggledCheck(TTreeNode*)
 {
+    if (signalsBlocked()) // blocked like the events that come by signal
+        return;
     GuardEvent([this] {
         const auto handler = OnClickCheck;
         if (handler)

@@ -4,9 +4,10 @@
 // next and previous in tree order, count and node by absolute index.
 //
 // Check boxes show only while CheckBoxes is on, and never on a node in
-// csNone. A click on a box (or Space on the node) toggles it: checked
-// becomes unchecked, unchecked and grayed become checked, and OnClickCheck
-// runs. Check states set from code run no event.
+// csNone. A click on a box (or Space on the selected node) toggles it:
+// checked becomes unchecked, unchecked and grayed become checked, and
+// OnClickCheck runs. Check states set from code run no event. While the
+// view's signals are blocked (QSignalBlocker) no event runs at all.
 
 #include "ImageList.h"
 
@@ -131,7 +132,8 @@ public:
 
     // Another node became the selected one (node may be null).
     std::function<void(QObject* sender, TTreeNode* node)> OnChange;
-    // The user toggled a check box; the selected node is the one clicked.
+    // The user toggled a check box. As in the native tree, a click on a box
+    // leaves the selection where it was.
     std::function<void(QObject* sender)> OnClickCheck;
 
     // The icon of a node: the normal image and the one shown while selected.

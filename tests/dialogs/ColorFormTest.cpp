@@ -100,7 +100,8 @@ const ShowCase kShowCases[] = {
          "\"FontStyle\"=dword:0000000c\r\n" +
          KeyLine("InterfaceOptions") + "\"SoundOn\"=dword:00000000\r\n\"MusicFileName\"=\"\"\r\n" + KeyLine("Forms") +
          "\"ColorLeft\"=dword:00000007\r\n\"ColorTop\"=dword:00000009\r\n",
-     {"", 180, 0x123456, 0x00FF00, 0x654321, "Arial", 14, {false, false, true, true}, "Custom", "Lime", "", true,
+     // The section without "FontName" reads as the empty name: Qt's default font.
+     {"", 180, 0x123456, 0x00FF00, 0x654321, "", 14, {false, false, true, true}, "Custom", "Lime", "", true,
       false, false, true, {7, 9}}},
 };
 

@@ -54,8 +54,7 @@ TEST_F(DifficultyForm, ShowsWhatTheStoreHolds)
 {
     for (const ShowCase& c : kShowCases) {
         SCOPED_TRACE(c.Name);
-        if (!c.Store.isEmpty())
-            WriteStore(c.Store);
+        WriteStore(c.Store);
         Open();
         EXPECT_EQ(form->windowTitle(), "Game Speed");
         EXPECT_EQ(Spq().value(), c.Spq);

@@ -10,6 +10,7 @@
 #include "uZarnController.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -39,7 +40,10 @@ inline StoreKeys ParseStore(const QByteArray& bytes)
                 path.clear();
             else if (path.startsWith(kProductKey + u'\\', Qt::CaseInsensitive))
                 path = path.mid(kProductKey.size() + 1);
-            else
+            else if (kProductKey.startsWith(path + u'\\', Qt::CaseInsensitive)) {
+                inKey = false; // the keys that lead to the product hold nothing of ours
+                continue;
+            } else
                 path = u'!' + path; // outside the product: kept, marked
             current = path;
             keys[current];
@@ -48,6 +52,15 @@ inline StoreKeys ParseStore(const QByteArray& bytes)
             const qsizetype end = line.indexOf(QStringLiteral("\"="));
             keys[current][line.mid(1, end - 1)] = line.mid(end + 2);
         }
+    }
+    // A key without values that only leads to others says nothing: the
+    // writer lists such keys, a hand-written store need not.
+    for (auto key = keys.begin(); key != keys.end();) {
+        const QString below = key->first.isEmpty() ? QString() : key->first + u'\\';
+        const bool leads = std::any_of(keys.begin(), keys.end(), [&](const auto& other) {
+            return other.first != key->first && other.first.startsWith(below);
+        });
+        key = key->second.empty() && leads ? keys.erase(key) : std::next(key);
     }
     return keys;
 }
@@ -104,8 +117,15 @@ T& Child(const QObject& parent, const char* name)
 
 class SettingsFixture : public ::testing::Test {
 protected:
-    // The store: "REGEDIT4", a blank line, then keysText (CR LF lines).
-    void WriteStore(const QByteArray& keysText) { WriteBytes(storePath, "REGEDIT4\r\n\r\n" + keysText); }
+    // The store: "REGEDIT4", a blank line, then keysText (CR LF lines); no
+    // store file at all for empty keysText.
+    void WriteStore(const QByteArray& keysText)
+    {
+        if (keysText.isEmpty())
+            QFile::remove(storePath);
+        else
+            WriteBytes(storePath, "REGEDIT4\r\n\r\n" + keysText);
+    }
     QByteArray StoreBytes() const { return ReadBytes(storePath); }
     StoreKeys Store() const { return ParseStore(StoreBytes()); }
     QString Folder() const { return programDir.path() + u'/'; }

@@ -49,8 +49,7 @@ TEST_F(UserForm, ShowsTheKnownUsersWithTheCurrentOneSelected)
 {
     for (const ShowCase& c : kShowCases) {
         SCOPED_TRACE(c.Name);
-        if (!c.Store.isEmpty())
-            WriteStore(c.Store);
+        WriteStore(c.Store);
         Open();
         EXPECT_EQ(form->windowTitle(), "User Name");
         QStringList items;
@@ -110,6 +109,19 @@ TEST_F(UserForm, OkSwitchesToTheUserAndStoresIt)
         EXPECT_EQ(StoreDifferences(expected, Store()), QStringList());
         form.reset();
     }
+}
+
+TEST_F(UserForm, EnterInTheNameActsAsOk)
+{
+    WriteStore(kUsers);
+    Open();
+    Names().setEditText(QString());
+    QTest::keyClicks(&Names(), "carol");
+    QTest::keyClick(&Names(), Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(controller->UserName, "carol");
+    EXPECT_EQ(Names().count(), 2); // typing adds no entry
+    EXPECT_EQ(Store()[""]["UserName"], Text("carol"));
 }
 
 TEST_F(UserForm, UnsafeNamesAreRefusedWithAMessageAndTheDialogStaysOpen)

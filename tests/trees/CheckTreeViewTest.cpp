@@ -125,6 +125,8 @@ protected:
         tree.OnChange = [this](QObject*, TTreeNode* node) { changes.push_back(node); };
         tree.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+        tree.SetSelected(files[1]);
+        changes.clear();
     }
     void Click(TTreeNode* node)
     {
@@ -139,7 +141,7 @@ protected:
     std::vector<TTreeNode*> changes;
 };
 
-TEST_F(CheckClicks, ClickingABoxTogglesItSelectsTheNodeAndReports)
+TEST_F(CheckClicks, ClickingABoxTogglesItAndReportsWithoutChangingTheSelection)
 {
     tree.SetCheckBoxes(true);
     files[2]->SetCheckState(TCheckState::csGrayed);
@@ -163,9 +165,9 @@ TEST_F(CheckClicks, ClickingABoxTogglesItSelectsTheNodeAndReports)
         Click(node);
         EXPECT_EQ(node->CheckState(), c.after) << c.file;
         ASSERT_EQ(clicks.size(), ++expectedClicks);
-        EXPECT_EQ(clicks.back(), node); // selected before the event runs
+        EXPECT_EQ(clicks.back(), files[1]);
     }
-    EXPECT_EQ(changes, (std::vector<TTreeNode*>{files[0], files[2], files[1]}));
+    EXPECT_TRUE(changes.empty());
     EXPECT_TRUE(dialogs.Errors.isEmpty());
 }
 
@@ -183,6 +185,19 @@ TEST_F(CheckClicks, NoBoxWithoutCheckBoxesOrOnANodeInCsNone)
     Click(folder);
     EXPECT_EQ(folder->CheckState(), TCheckState::csNone);
     EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(CheckClicks, BlockedSignalsSilenceEveryEvent)
+{
+    tree.SetCheckBoxes(true);
+    {
+        const QSignalBlocker quiet(&tree);
+        Click(files[0]);
+        tree.SetSelected(files[2]);
+    }
+    EXPECT_EQ(files[0]->CheckState(), TCheckState::csChecked); // the click still toggles
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_TRUE(changes.empty());
 }
 
 TEST_F(CheckClicks, AnExceptionInTheHandlerEndsInTheErrorBox)

@@ -13,7 +13,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTreeWidgetItemIterator>
-#include <initializer_list>
+#include <vector>
 
 // Pixels of the test icons: the folder icon has a red frame (its
 // transparent colour), the file icons a black one.
@@ -59,9 +59,9 @@ private:
 class MapFolder {
 public:
     MapFolder() = default;
-    explicit MapFolder(std::initializer_list<const char*> entries) { Add(entries); }
+    explicit MapFolder(const std::vector<const char*>& entries) { Add(entries); }
 
-    void Add(std::initializer_list<const char*> entries)
+    void Add(const std::vector<const char*>& entries)
     {
         for (const char* entry : entries) {
             const QString path = FDir.filePath(QString::fromUtf8(entry));

@@ -23,7 +23,7 @@ std::unique_ptr<TDCNewBrowseTreeView> MakeTree(TreeKind kind)
 struct ScanCase {
     const char* Name;
     TreeKind Kind;
-    std::initializer_list<const char*> Entries;
+    std::vector<const char*> Entries;
     QStringList Tree;
     QStringList Files;
     QStringList Folders;
@@ -31,7 +31,7 @@ struct ScanCase {
 
 // Shared by the first two cases: nested folders, hidden entries, other
 // files, a folder named like a hotspot file, empty folders.
-const std::initializer_list<const char*> kWorld = {
+const std::vector<const char*> kWorld = {
     "Europe/europe.hsf",      "Europe/Europe.jpg",  "Europe/West/France.HSF", "Europe/West/notes.txt",
     "Europe/Empty/",          "Europe/OnlyPictures/map.jpg", "africa/Africa.hsf", "africa/Africa.hsf.bak",
     "Asia.hsf/",              "top.hsf",            ".hidden/secret.hsf",     ".x.hsf",
