@@ -12,14 +12,18 @@ TOverviewImage::TOverviewImage(QWidget* parent) : QWidget(parent) {}
 bool TOverviewImage::LoadFromFile(const QString& fileName)
 {
     try {
-        // A thumbnail is all that is ever shown: keep a small copy.
-        const QImage image = LoadGraphicFile(fileName).Image;
-        FImage = image.width() > 600 ? image.scaledToWidth(600, Qt::SmoothTransformation) : image;
+        SetImage(LoadGraphicFile(fileName).Image);
     } catch (const Exception&) {
         return false;
     }
-    update();
     return true;
+}
+
+void TOverviewImage::SetImage(const QImage& image)
+{
+    // A thumbnail is all that is ever shown: keep a small copy.
+    FImage = image.width() > 600 ? image.scaledToWidth(600, Qt::SmoothTransformation) : image;
+    update();
 }
 
 void TOverviewImage::paintEvent(QPaintEvent*)

@@ -14,6 +14,8 @@ public:
 
     // False when the file cannot be read; the image stays as it was.
     bool LoadFromFile(const QString& fileName);
+    // The same from pixels already decoded (the shown picture's own).
+    void SetImage(const QImage& image);
     const QImage& Image() const { return FImage; }
     TMouseEvent OnMouseDown;
 

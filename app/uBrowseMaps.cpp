@@ -8,6 +8,7 @@
 #include "gui/CursorFile.h"
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
+#include "ToolIcons.h"
 #include "gui/SpeedButton.h"
 #include "uPictozonesTreeView.h"
 #include "uScoreForm.h"
@@ -56,31 +57,30 @@ TBrowseMaps::TBrowseMaps(TAppForms& forms, QWidget* parent) : QMainWindow(parent
     FSpeedPanel = new QWidget(central);
     FSpeedPanel->setFixedHeight(30);
     column->addWidget(FSpeedPanel);
-    QStyle* s = style();
-    NewBtn = AddToolButton(10, QStringLiteral("New Game"), s->standardIcon(QStyle::SP_MediaPlay), &TBrowseMaps::NewBtnClick);
-    UserBtn = AddToolButton(34, QStringLiteral("Change User Profile"), s->standardIcon(QStyle::SP_DirHomeIcon),
+    NewBtn = AddToolButton(10, QStringLiteral("New Game"), ToolIcon(QStyle::SP_MediaPlay), &TBrowseMaps::NewBtnClick);
+    UserBtn = AddToolButton(34, QStringLiteral("Change User Profile"), ToolIcon(QStyle::SP_DirHomeIcon),
                             &TBrowseMaps::UserBtnClick);
     SpeedButton2 = AddToolButton(72, QStringLiteral("Choose hotspots you want to be questioned about"),
-                                 s->standardIcon(QStyle::SP_DialogApplyButton), &TBrowseMaps::SpeedButton2Click);
-    SpeedButton3 = AddToolButton(96, QStringLiteral("Environment Options"), s->standardIcon(QStyle::SP_DesktopIcon),
+                                 ToolIcon(QStyle::SP_DialogApplyButton), &TBrowseMaps::SpeedButton2Click);
+    SpeedButton3 = AddToolButton(96, QStringLiteral("Environment Options"), ToolIcon(QStyle::SP_DesktopIcon),
                                  &TBrowseMaps::SpeedButton3Click);
-    DifficultySpeedButton = AddToolButton(120, QStringLiteral("Speed of Game"), s->standardIcon(QStyle::SP_MediaSeekForward),
+    DifficultySpeedButton = AddToolButton(120, QStringLiteral("Speed of Game"), ToolIcon(QStyle::SP_MediaSeekForward),
                                           &TBrowseMaps::DifficultySpeedButtonClick);
-    SpeedButton4 = AddToolButton(160, QStringLiteral("Browse Maps"), s->standardIcon(QStyle::SP_BrowserReload),
+    SpeedButton4 = AddToolButton(160, QStringLiteral("Browse Maps"), ToolIcon(QStyle::SP_BrowserReload),
                                  &TBrowseMaps::SpeedButton4Click);
-    SpeedButton6 = AddToolButton(184, QStringLiteral("High Scores List"), s->standardIcon(QStyle::SP_FileDialogListView),
+    SpeedButton6 = AddToolButton(184, QStringLiteral("High Scores List"), ToolIcon(QStyle::SP_FileDialogListView),
                                  &TBrowseMaps::SpeedButton6Click);
-    ZoomInSpeedButton = AddToolButton(216, QStringLiteral("Zoom In"), s->standardIcon(QStyle::SP_ArrowUp),
+    ZoomInSpeedButton = AddToolButton(216, QStringLiteral("Zoom In"), ToolIcon(QStyle::SP_ArrowUp),
                                       &TBrowseMaps::ZoomInSpeedButtonClick);
-    ZoomOutSpeedButton = AddToolButton(240, QStringLiteral("Zoom Out"), s->standardIcon(QStyle::SP_ArrowDown),
+    ZoomOutSpeedButton = AddToolButton(240, QStringLiteral("Zoom Out"), ToolIcon(QStyle::SP_ArrowDown),
                                        &TBrowseMaps::ZoomOutSpeedButtonClick);
-    SpeedButton5 = AddToolButton(304, QStringLiteral("Help"), s->standardIcon(QStyle::SP_DialogHelpButton),
+    SpeedButton5 = AddToolButton(304, QStringLiteral("Help"), ToolIcon(QStyle::SP_DialogHelpButton),
                                  &TBrowseMaps::SpeedButton5Click);
-    SpeedButton8 = AddToolButton(328, QStringLiteral("Download Maps"), s->standardIcon(QStyle::SP_ArrowDown),
+    SpeedButton8 = AddToolButton(328, QStringLiteral("Download Maps"), ToolIcon(QStyle::SP_ArrowDown),
                                  &TBrowseMaps::SpeedButton8Click);
-    SpeedButton9 = AddToolButton(352, QStringLiteral("About"), s->standardIcon(QStyle::SP_MessageBoxInformation),
+    SpeedButton9 = AddToolButton(352, QStringLiteral("About"), ToolIcon(QStyle::SP_MessageBoxInformation),
                                  &TBrowseMaps::SpeedButton9Click);
-    ExitBtn = AddToolButton(435, QStringLiteral("Exit"), s->standardIcon(QStyle::SP_DialogCloseButton),
+    ExitBtn = AddToolButton(435, QStringLiteral("Exit"), ToolIcon(QStyle::SP_DialogCloseButton),
                             &TBrowseMaps::ExitBtnClick);
 
     // The zoom bar: bound to the shown picture, never shown itself.
@@ -210,8 +210,13 @@ void TBrowseMaps::OnTreeChange(QObject*, TTreeNode* node)
     FZoomerPanel1->SetPictozones(zones);
     FZoomerPanel1->ZoomScrollBar->setValue(zones->Scale());
     FOverviewFileName = box->PicturesDir() + box->ImageFileName();
-    if (QFileInfo(FOverviewFileName).isFile())
-        FImage1->LoadFromFile(FOverviewFileName);
+    if (QFileInfo(FOverviewFileName).isFile()) {
+        // The shown picture is that very file: no need to decode it twice.
+        if (zones->PicturesDir() + zones->PictureFilename() == FOverviewFileName && zones->Picture().HasGraphic())
+            FImage1->SetImage(zones->Picture().Image());
+        else
+            FImage1->LoadFromFile(FOverviewFileName);
+    }
 }
 
 void TBrowseMaps::RefreshTree()

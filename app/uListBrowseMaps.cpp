@@ -6,6 +6,7 @@
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
 #include "HotspotLines.h"
+#include "ToolIcons.h"
 #include "gui/SpeedButton.h"
 #include "uPictozonesTreeView.h"
 #include "uQuizMaps.h"
@@ -41,7 +42,6 @@ TListBrowseMaps::TListBrowseMaps(TAppForms& forms, ITimerSource& timers, QWidget
     : TBrowseMaps(forms, parent), FTimer1(timers), FMusic(MediaPlayer1())
 {
     ExitBtn->move(387, ExitBtn->y());
-    QStyle* s = style();
     auto addButton = [this](int x, int width, const QString& hint, const QIcon& icon, void (TListBrowseMaps::*handler)()) {
         auto* button = new TSpeedButton(SpeedPanel());
         button->setGeometry(x, 2, width, 25);
@@ -50,11 +50,11 @@ TListBrowseMaps::TListBrowseMaps(TAppForms& forms, ITimerSource& timers, QWidget
         connect(button, &QToolButton::clicked, this, Guarded([this, handler] { (this->*handler)(); }));
         return button;
     };
-    FEditHotSpotSpeedButton = addButton(424, 25, QStringLiteral("Edit Hotspots"), s->standardIcon(QStyle::SP_FileDialogDetailedView),
+    FEditHotSpotSpeedButton = addButton(424, 25, QStringLiteral("Edit Hotspots"), ToolIcon(QStyle::SP_FileDialogDetailedView),
                                         &TListBrowseMaps::HotSpotEditActionExecute);
-    FSpeedButton10 = addButton(448, 23, QStringLiteral("Add File"), s->standardIcon(QStyle::SP_FileDialogNewFolder),
+    FSpeedButton10 = addButton(448, 23, QStringLiteral("Add File"), ToolIcon(QStyle::SP_FileDialogNewFolder),
                                &TListBrowseMaps::AddTabActionExecute);
-    FSpeedButton11 = addButton(472, 23, QStringLiteral("Delete file"), s->standardIcon(QStyle::SP_TrashIcon),
+    FSpeedButton11 = addButton(472, 23, QStringLiteral("Delete file"), ToolIcon(QStyle::SP_TrashIcon),
                                &TListBrowseMaps::DeteteTabActionExecute);
     SpeedButton4->setToolTip(QStringLiteral("Refresh"));
 
@@ -88,7 +88,6 @@ TListBrowseMaps::~TListBrowseMaps()
 
 void TListBrowseMaps::BuildMenu()
 {
-    QStyle* s = style();
     auto add = [this](QMenu* menu, const QString& caption, const QIcon& icon, auto handler,
                       const QKeySequence& shortcut = QKeySequence()) {
         QAction* action = menu->addAction(icon, caption);
@@ -98,44 +97,44 @@ void TListBrowseMaps::BuildMenu()
         return action;
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    add(file, QStringLiteral("&New game"), s->standardIcon(QStyle::SP_MediaPlay), [](TListBrowseMaps* w) { w->NewBtnClick(); },
+    add(file, QStringLiteral("&New game"), ToolIcon(QStyle::SP_MediaPlay), [](TListBrowseMaps* w) { w->NewBtnClick(); },
         QKeySequence(Qt::Key_F2));
-    add(file, QStringLiteral("&User"), s->standardIcon(QStyle::SP_DirHomeIcon), [](TListBrowseMaps* w) { w->UserBtnClick(); });
+    add(file, QStringLiteral("&User"), ToolIcon(QStyle::SP_DirHomeIcon), [](TListBrowseMaps* w) { w->UserBtnClick(); });
     file->addSeparator();
-    add(file, QStringLiteral("E&xit"), s->standardIcon(QStyle::SP_DialogCloseButton),
+    add(file, QStringLiteral("E&xit"), ToolIcon(QStyle::SP_DialogCloseButton),
         [](TListBrowseMaps* w) { w->ExitBtnClick(); }, QKeySequence(Qt::ALT | Qt::Key_X));
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
-    add(options, QStringLiteral("&Hotspots"), s->standardIcon(QStyle::SP_DialogApplyButton),
+    add(options, QStringLiteral("&Hotspots"), ToolIcon(QStyle::SP_DialogApplyButton),
         [](TListBrowseMaps* w) { w->SpeedButton2Click(); });
-    add(options, QStringLiteral("&Environment"), s->standardIcon(QStyle::SP_DesktopIcon),
+    add(options, QStringLiteral("&Environment"), ToolIcon(QStyle::SP_DesktopIcon),
         [](TListBrowseMaps* w) { w->SpeedButton3Click(); });
-    add(options, QStringLiteral("&Difficulty"), s->standardIcon(QStyle::SP_MediaSeekForward),
+    add(options, QStringLiteral("&Difficulty"), ToolIcon(QStyle::SP_MediaSeekForward),
         [](TListBrowseMaps* w) { w->DifficultySpeedButtonClick(); });
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     // "Refresh" in this menu opens the help, as it always did; refreshing
     // is the tool button's.
-    add(view, QStringLiteral("&Refresh"), s->standardIcon(QStyle::SP_BrowserReload),
+    add(view, QStringLiteral("&Refresh"), ToolIcon(QStyle::SP_BrowserReload),
         [](TListBrowseMaps* w) { w->SpeedButton5Click(); });
-    add(view, QStringLiteral("&Scores"), s->standardIcon(QStyle::SP_FileDialogListView),
+    add(view, QStringLiteral("&Scores"), ToolIcon(QStyle::SP_FileDialogListView),
         [](TListBrowseMaps* w) { w->SpeedButton6Click(); });
     view->addSeparator();
-    add(view, QStringLiteral("Zoom &In"), s->standardIcon(QStyle::SP_ArrowUp),
+    add(view, QStringLiteral("Zoom &In"), ToolIcon(QStyle::SP_ArrowUp),
         [](TListBrowseMaps* w) { w->ZoomInSpeedButtonClick(); });
-    add(view, QStringLiteral("Zoom &Out"), s->standardIcon(QStyle::SP_ArrowDown),
+    add(view, QStringLiteral("Zoom &Out"), ToolIcon(QStyle::SP_ArrowDown),
         [](TListBrowseMaps* w) { w->ZoomOutSpeedButtonClick(); });
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    add(edit, QStringLiteral("&Add File"), s->standardIcon(QStyle::SP_FileDialogNewFolder),
+    add(edit, QStringLiteral("&Add File"), ToolIcon(QStyle::SP_FileDialogNewFolder),
         [](TListBrowseMaps* w) { w->AddTabActionExecute(); });
-    add(edit, QStringLiteral("&Delete file"), s->standardIcon(QStyle::SP_TrashIcon),
+    add(edit, QStringLiteral("&Delete file"), ToolIcon(QStyle::SP_TrashIcon),
         [](TListBrowseMaps* w) { w->DeteteTabActionExecute(); });
-    add(edit, QStringLiteral("&Edit Hotspots"), s->standardIcon(QStyle::SP_FileDialogDetailedView),
+    add(edit, QStringLiteral("&Edit Hotspots"), ToolIcon(QStyle::SP_FileDialogDetailedView),
         [](TListBrowseMaps* w) { w->HotSpotEditActionExecute(); });
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     add(help, QStringLiteral("&About"), QIcon(), [](TListBrowseMaps* w) { w->SpeedButton9Click(); });
-    add(help, QStringLiteral("&Contents"), s->standardIcon(QStyle::SP_DialogHelpButton),
+    add(help, QStringLiteral("&Contents"), ToolIcon(QStyle::SP_DialogHelpButton),
         [](TListBrowseMaps* w) { w->SpeedButton5Click(); });
     help->addSeparator();
-    add(help, QStringLiteral("&Download Maps"), s->standardIcon(QStyle::SP_ArrowDown),
+    add(help, QStringLiteral("&Download Maps"), ToolIcon(QStyle::SP_ArrowDown),
         [](TListBrowseMaps* w) { w->SpeedButton8Click(); });
 }
 

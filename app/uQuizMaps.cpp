@@ -245,7 +245,6 @@ void TQuizMaps::FormShow()
     FTimedOut = false;
     // A reveal cut short by an abort must not leave the next game unwinnable.
     FOvalButtonsPanel1->SetRevealMode(false);
-    FOvalButtonsPanel1->OnAllGuessed = [this] { OvalButtonsPanel1AllGuessed(); };
     // Draws the test again: this draw is the one played.
     FOvalButtonsPanel1->SetButtonWidth(ZarnController->ButtonWidth);
     FOvalButtonsPanel1->SetFaceColor(ZarnController->FaceColor);
