@@ -5,13 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QColor TColorToQColor(TColor color)
-{
-    int r = 0, g = 0, b = 0;
-    SplitRGB(color, r, g, b);
-    return QColor(r, g, b);
-}
-
 namespace {
 
 // A colour halfway between two others: disabled captions fade into the face.

@@ -10,8 +10,6 @@
 #include <QAbstractButton>
 #include <QColor>
 
-// A colour as the settings store it (red in the lowest byte) for painting.
-QColor TColorToQColor(TColor color);
 
 class TOvalButton : public QAbstractButton {
     Q_OBJECT

@@ -32,7 +32,7 @@ void TDCNewBrowseTreeView::LoadFileImages()
     if (ImageList().Count() >= 3)
         return;
     for (const TAcceptedFile& type : FAcceptedFiles)
-        ImageList().AddMasked(type.Bitmap, ToQColor(MaskColor()));
+        ImageList().AddMasked(type.Bitmap, TColorToQColor(MaskColor()));
 }
 
 void TDCNewBrowseTreeView::SetDirectory(const QString& dir)

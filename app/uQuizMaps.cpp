@@ -245,6 +245,7 @@ void TQuizMaps::FormShow()
     FTimedOut = false;
     // A reveal cut short by an abort must not leave the next game unwinnable.
     FOvalButtonsPanel1->SetRevealMode(false);
+    FOvalButtonsPanel1->OnAllGuessed = [this] { OvalButtonsPanel1AllGuessed(); };
     // Draws the test again: this draw is the one played.
     FOvalButtonsPanel1->SetButtonWidth(ZarnController->ButtonWidth);
     FOvalButtonsPanel1->SetFaceColor(ZarnController->FaceColor);
@@ -404,7 +405,7 @@ void TQuizMaps::Timer1Timer()
         // A device that is not open gets one more chance; music is never
         // worth an error message.
         try {
-            player.Open();
+
         } catch (const EMCIDeviceError&) {
         }
     }

@@ -13,13 +13,6 @@ constexpr TColor kRed = 0x0000FF; // transparent in the folder icon
 
 } // namespace
 
-QColor ToQColor(TColor color)
-{
-    int r = 0, g = 0, b = 0;
-    SplitRGB(color, r, g, b);
-    return QColor(r, g, b);
-}
-
 TDCSimpleBrowseTreeView::TDCSimpleBrowseTreeView(QWidget* owner)
     : TCheckTreeView(owner), FImageList(new TImageList(this))
 {
@@ -27,8 +20,8 @@ TDCSimpleBrowseTreeView::TDCSimpleBrowseTreeView(QWidget* owner)
     SetImages(FImageList);
     try {
         const QImage folder = LoadGraphicFile(ProgramFolder() + QStringLiteral("Components/map.bmp")).Image;
-        FImageList->AddMasked(folder, ToQColor(kRed));
-        FImageList->AddMasked(folder, ToQColor(kRed));
+        FImageList->AddMasked(folder, TColorToQColor(kRed));
+        FImageList->AddMasked(folder, TColorToQColor(kRed));
     } catch (const std::exception&) {
         throw Exception(QStringLiteral("Missing files. Please Reinstall"));
     }

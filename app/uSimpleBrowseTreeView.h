@@ -71,5 +71,3 @@ private:
     QPersistentModelIndex FRootNode;
 };
 
-// The colour as Qt takes it.
-QColor ToQColor(TColor color);

@@ -5,6 +5,7 @@
 
 #include "PictozonesScrollBox.h"
 #include "ZarnpickForms.h"
+#include "core/ProgramFolder.h"
 #include "uListBrowseMaps.h"
 #include "uZarnController.h"
 
@@ -54,14 +55,3 @@ void BM_StartUpToFirstPaint(benchmark::State& state)
 BENCHMARK(BM_StartUpToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -75,3 +75,10 @@ void SplitRGB(TColor color, int& r, int& g, int& b)
     g = static_cast<int>((bits >> 8) & 0xFF);
     b = static_cast<int>((bits >> 16) & 0xFF);
 }
+
+QColor TColorToQColor(TColor color)
+{
+    int r = 0, g = 0, b = 0;
+    SplitRGB(color, r, g, b);
+    return QColor(r, g, b);
+}

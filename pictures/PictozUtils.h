@@ -42,3 +42,5 @@ int Clamp(int lo, int value, int hi);
 // A colour as stored: red in the lowest byte, then green, then blue.
 using TColor = qint32;
 void SplitRGB(TColor color, int& r, int& g, int& b);
+// The colour as Qt takes it.
+QColor TColorToQColor(TColor color);
