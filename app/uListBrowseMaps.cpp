@@ -169,7 +169,13 @@ void TListBrowseMaps::SetupTree()
 void TListBrowseMaps::RefreshTree()
 {
     TBrowseMaps::RefreshTree();
-    // ".jpg" maps are reached through their folder node only.
+    // ".jpg" maps are reached through their folder node only. Deleting a
+    // selected node moves the selection: no map is shown half-way.
+    DisconnectTreeChange();
+    struct Reconnect {
+        TListBrowseMaps& Self;
+        ~Reconnect() { Self.ConnectTreeChange(); }
+    } reconnect{*this};
     for (int i = TreeView()->Count() - 1; i >= 0; --i) {
         TTreeNode* node = TreeView()->Item(i);
         if (node && node->ImageIndex() == 3)
@@ -358,7 +364,7 @@ void TListBrowseMaps::StartLevel(int buttons, int seconds)
     // hidden (too few targets raise on to the error box).
     if (!quiz->SetupLevel(buttons, seconds))
         return;
-    quiz->show();
+    ShowForm(quiz);
     quiz->OvalButtonsPanel1()->Resize();
 }
 

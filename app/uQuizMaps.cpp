@@ -46,7 +46,7 @@ protected:
 };
 
 // Status panel 3 of a browse window: the label whose text the window
-// reports as that panel's.
+// reports as that panel's (the base offers no setter for it).
 QLabel* FindStatusPanel(const TBrowseMaps& window, int panel)
 {
     const QString marker = QStringLiteral("\x01panel");
@@ -81,7 +81,8 @@ TQuizMaps::TQuizMaps(TAppForms& forms, ITimerSource& timers, TRandomIndex random
     for (TSpeedButton* button : {NewBtn, UserBtn, SpeedButton2, SpeedButton3, DifficultySpeedButton})
         button->setEnabled(false);
 
-    // Behind the picture boxes, so it shows only while no map is shown.
+    // In the picture area (the form's 168, 160 below the tool bar), behind
+    // the picture boxes, so it shows only while no map is shown.
     auto* maps = qobject_cast<QSplitter*>(Splitter1()->widget(0));
     QWidget* pictureArea = maps && maps->widget(0) ? maps->widget(0) : centralWidget();
     FLabel1 = new QLabel(QStringLiteral("Select map on right! "), pictureArea);
@@ -405,7 +406,7 @@ void TQuizMaps::Timer1Timer()
         // A device that is not open gets one more chance; music is never
         // worth an error message.
         try {
-
+            player.Open();
         } catch (const EMCIDeviceError&) {
         }
     }
@@ -421,8 +422,7 @@ void TQuizMaps::AbortWithoutScore()
     FTimedOut = false;
     FLevelWon = false;
     FGameEnded = false;
-    FOvalButtonsPanel1->SetRevealMode(false);
-    FOvalButtonsPanel1->OnAllGuessed = [this] { OvalButtonsPanel1AllGuessed(); };
+    // The panel is set afresh when the next level shows.
     if (!isVisible())
         return;
     FAborting = true;

@@ -148,5 +148,6 @@ void ManualTimers::Advance(qint64 ms)
         const std::function<void()> fire = next->Fire; // the entry may go away while firing
         fire();
     }
-    FNow = end;
+    // A timer that advanced the clock itself may have gone past our end.
+    FNow = std::max(FNow, end);
 }
