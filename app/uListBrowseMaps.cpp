@@ -11,15 +11,10 @@
 #include "uPictozonesTreeView.h"
 #include "uQuizMaps.h"
 #include "uScoreForm.h"
-#include "uTxtField.h"
 #include "uZarnController.h"
 #include "uZarnGame.h"
 
-#include <QAction>
-#include <QHash>
-#include <QFile>
 #include <QFileInfo>
-#include <QMenuBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
@@ -28,13 +23,6 @@
 namespace {
 
 const QString kForms = QStringLiteral("Forms");
-
-// A new hotspot file name must stay a plain name in the shown folder.
-bool IsPlainFileName(const QString& name)
-{
-    return !name.trimmed().isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
-           !name.contains(QStringLiteral("..")) && name != u'.';
-}
 
 } // namespace
 
@@ -84,66 +72,6 @@ TListBrowseMaps::TListBrowseMaps(TAppForms& forms, ITimerSource& timers, QWidget
 TListBrowseMaps::~TListBrowseMaps()
 {
     DisconnectList();
-}
-
-void TListBrowseMaps::BuildMenu()
-{
-    auto add = [this](QMenu* menu, const QString& caption, const QIcon& icon, auto handler,
-                      const QKeySequence& shortcut = QKeySequence()) {
-        QAction* action = menu->addAction(icon, caption);
-        action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, Guarded([this, handler] { handler(this); }));
-        FActions.push_back(action);
-        return action;
-    };
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    add(file, QStringLiteral("&New game"), ToolIcon(QStyle::SP_MediaPlay), [](TListBrowseMaps* w) { w->NewBtnClick(); },
-        QKeySequence(Qt::Key_F2));
-    add(file, QStringLiteral("&User"), ToolIcon(QStyle::SP_DirHomeIcon), [](TListBrowseMaps* w) { w->UserBtnClick(); });
-    file->addSeparator();
-    add(file, QStringLiteral("E&xit"), ToolIcon(QStyle::SP_DialogCloseButton),
-        [](TListBrowseMaps* w) { w->ExitBtnClick(); }, QKeySequence(Qt::ALT | Qt::Key_X));
-    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
-    add(options, QStringLiteral("&Hotspots"), ToolIcon(QStyle::SP_DialogApplyButton),
-        [](TListBrowseMaps* w) { w->SpeedButton2Click(); });
-    add(options, QStringLiteral("&Environment"), ToolIcon(QStyle::SP_DesktopIcon),
-        [](TListBrowseMaps* w) { w->SpeedButton3Click(); });
-    add(options, QStringLiteral("&Difficulty"), ToolIcon(QStyle::SP_MediaSeekForward),
-        [](TListBrowseMaps* w) { w->DifficultySpeedButtonClick(); });
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    // "Refresh" in this menu opens the help, as it always did; refreshing
-    // is the tool button's.
-    add(view, QStringLiteral("&Refresh"), ToolIcon(QStyle::SP_BrowserReload),
-        [](TListBrowseMaps* w) { w->SpeedButton5Click(); });
-    add(view, QStringLiteral("&Scores"), ToolIcon(QStyle::SP_FileDialogListView),
-        [](TListBrowseMaps* w) { w->SpeedButton6Click(); });
-    view->addSeparator();
-    add(view, QStringLiteral("Zoom &In"), ToolIcon(QStyle::SP_ArrowUp),
-        [](TListBrowseMaps* w) { w->ZoomInSpeedButtonClick(); });
-    add(view, QStringLiteral("Zoom &Out"), ToolIcon(QStyle::SP_ArrowDown),
-        [](TListBrowseMaps* w) { w->ZoomOutSpeedButtonClick(); });
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    add(edit, QStringLiteral("&Add File"), ToolIcon(QStyle::SP_FileDialogNewFolder),
-        [](TListBrowseMaps* w) { w->AddTabActionExecute(); });
-    add(edit, QStringLiteral("&Delete file"), ToolIcon(QStyle::SP_TrashIcon),
-        [](TListBrowseMaps* w) { w->DeteteTabActionExecute(); });
-    add(edit, QStringLiteral("&Edit Hotspots"), ToolIcon(QStyle::SP_FileDialogDetailedView),
-        [](TListBrowseMaps* w) { w->HotSpotEditActionExecute(); });
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    add(help, QStringLiteral("&About"), QIcon(), [](TListBrowseMaps* w) { w->SpeedButton9Click(); });
-    add(help, QStringLiteral("&Contents"), ToolIcon(QStyle::SP_DialogHelpButton),
-        [](TListBrowseMaps* w) { w->SpeedButton5Click(); });
-    help->addSeparator();
-    add(help, QStringLiteral("&Download Maps"), ToolIcon(QStyle::SP_ArrowDown),
-        [](TListBrowseMaps* w) { w->SpeedButton8Click(); });
-}
-
-QAction* TListBrowseMaps::Action(const QString& caption) const
-{
-    for (QAction* action : FActions)
-        if (action->text() == caption)
-            return action;
-    return nullptr;
 }
 
 void TListBrowseMaps::SetupTree()
@@ -396,115 +324,6 @@ void TListBrowseMaps::SelectNode(TTreeNode* node)
         OnTreeChange(TreeView(), node);
     else
         TreeView()->SetSelected(node);
-}
-
-void TListBrowseMaps::HotSpotEditActionExecute()
-{
-    if (!CurrentPictozone() || !EditHotspots)
-        return;
-    TPictozones& zones = *CurrentPictozone()->Pictozones();
-    if (!EditHotspots(zones, true, zones.PicturesDir()))
-        return;
-    DisconnectList();
-    struct Reconnect {
-        TListBrowseMaps& Self;
-        ~Reconnect() { Self.ConnectList(); }
-    } reconnect{*this};
-    QStringList lines = zones.HotspotsDef().Lines();
-    if (CurrentPictozone()->Mute()) {
-        // The box holds the lines under the unlabelled pictures' names; the
-        // file keeps the picture names it had.
-        QHash<QString, QString> fileNames; // unlabelled name -> name in the file
-        try {
-            for (const QString& line : ReadTextLines(CurrentHsfPath()).Lines) {
-                QStringList converted{line};
-                CurrentPictozone()->ConvertToMute(converted);
-                fileNames.insert(TCustomPictozones::PictureOfKey(converted[0]), TCustomPictozones::PictureOfKey(line));
-            }
-        } catch (const EFOpenError&) {
-        }
-        for (QString& line : lines) {
-            const QString picture = TCustomPictozones::PictureOfKey(line);
-            const auto it = fileNames.constFind(picture);
-            if (!picture.isEmpty() && it != fileNames.constEnd())
-                line = *it + line.mid(picture.size());
-        }
-    }
-    const QString path = CurrentHsfPath();
-    WriteTextLines(path, lines, zones.HotspotsEncoding());
-    FHotSpotList->SetFileName(path);
-    FHotSpotList->FillItems(true);
-}
-
-std::optional<QString> TListBrowseMaps::AskFileNameByDialog()
-{
-    TTextFieldDialog dialog(this);
-    dialog.exec();
-    if (dialog.Canceled)
-        return std::nullopt;
-    return dialog.EnteredText;
-}
-
-void TListBrowseMaps::AddTabActionExecute()
-{
-    if (!CurrentPictozone() || !AskFileName)
-        return;
-    const std::optional<QString> answer = AskFileName();
-    if (!answer)
-        return;
-    const QString name = answer->trimmed();
-    if (!IsPlainFileName(name)) {
-        Dialogs().MessageDlg(QStringLiteral("\"%1\" cannot be used as the name of a hotspot file.").arg(*answer),
-                             TMsgDlgType::mtError, mbOK);
-        return;
-    }
-    // An existing file is only selected, never emptied.
-    for (int i = 0; i < FTabControl1->count(); ++i) {
-        if (FTabControl1->tabText(i) == name) {
-            FTabControl1->setCurrentIndex(i);
-            TabControl1Change();
-            return;
-        }
-    }
-    {
-        const QSignalBlocker quiet(FTabControl1);
-        FTabControl1->setCurrentIndex(FTabControl1->addTab(name));
-    }
-    const QString path = CurrentHsfPath();
-    if (!QFileInfo::exists(path))
-        WriteTextLines(path, {});
-    TabControl1Change();
-}
-
-void TListBrowseMaps::DeteteTabActionExecute()
-{
-    if (!FHotSpotList || FHotSpotList->count() > 0 || FTabControl1->currentIndex() < 0)
-        return;
-    if (Dialogs().MessageBox(QStringLiteral("Are you sure you want to remove this definition file? "),
-                             QStringLiteral("Question"), mbOK | mbCancel) != mrOk)
-        return;
-    const QString path = CurrentHsfPath();
-    // Only a readable file without a single definition line goes.
-    try {
-        const TextLines file = ReadTextLines(path);
-        for (const QString& line : file.Lines)
-            if (TargetNameOfLine(line))
-                return;
-    } catch (const EFOpenError&) {
-        return;
-    }
-    if (!QFile::remove(path))
-        return;
-    {
-        const QSignalBlocker quiet(FTabControl1);
-        FTabControl1->removeTab(FTabControl1->currentIndex());
-        if (FTabControl1->count() > 0)
-            FTabControl1->setCurrentIndex(0);
-    }
-    if (FTabControl1->count() > 0)
-        TabControl1Change();
-    else
-        FHotSpotList->clear();
 }
 
 void TListBrowseMaps::FormShow()
