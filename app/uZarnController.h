@@ -94,16 +94,25 @@ private:
 };
 
 // Opens and closes an activation bracket of the registry, also when an
-// error leaves the block.
+// error leaves the block. A bracket opened inside another leaves the outer
+// one open.
 class TRegistryBracket {
 public:
-    explicit TRegistryBracket(TKxReg& registry) : FRegistry(registry) { FRegistry.SetActive(true); }
-    ~TRegistryBracket() { FRegistry.SetActive(false); }
+    explicit TRegistryBracket(TKxReg& registry) : FRegistry(registry), FOpened(!registry.Active())
+    {
+        FRegistry.SetActive(true);
+    }
+    ~TRegistryBracket()
+    {
+        if (FOpened)
+            FRegistry.SetActive(false);
+    }
     TRegistryBracket(const TRegistryBracket&) = delete;
     TRegistryBracket& operator=(const TRegistryBracket&) = delete;
 
 private:
     TKxReg& FRegistry;
+    bool FOpened;
 };
 
 // The program's one settings store and one controller. Created by

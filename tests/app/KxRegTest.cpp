@@ -1,4 +1,5 @@
 #include "KxReg.h"
+#include "uZarnController.h"
 #include "QtPrinters.h"
 #include "TestFiles.h"
 
@@ -137,6 +138,25 @@ TEST_F(KxReg, RootKeyChangesAtTheNextActivation)
     const QByteArray text = Stored();
     EXPECT_TRUE(text.contains("[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick]\n\"A\"=dword:00000001"));
     EXPECT_TRUE(text.contains("[HKEY_CURRENT_USER\\Software\\Brightmoor\\Zarnpick]\n\"B\"=dword:00000002"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(RegistryBracket, AnInnerBracketLeavesTheOuterOneOpen)
+{
+    QTemporaryDir dir;
+    TKxReg reg(dir.filePath("r.reg"), "Zarnpick");
+    {
+        TRegistryBracket outer(reg);
+        {
+            TRegistryBracket inner(reg);
+            EXPECT_TRUE(reg.Active());
+        }
+        EXPECT_TRUE(reg.Active());
+    }
+    EXPECT_FALSE(reg.Active());
 }
 
 } // namespace
