@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -233,6 +234,12 @@ void TCustomPictozones::ArrangeImage()
     FPaintBox->update();
 }
 
+int TCustomPictozones::ZoomCoord(int p, int scale)
+{
+    const qint64 zoomed = qint64(p) * scale / 100;
+    return static_cast<int>(std::clamp<qint64>(zoomed, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 void TCustomPictozones::LoadPicture(const QString& fileName)
 {
     const QString name = fileName.mid(fileName.lastIndexOf(u'/') + 1);
@@ -298,7 +305,7 @@ void TCustomPictozones::DrawHotspots(QPainter& painter)
     painter.save();
     painter.setPen(FHotspotsPen);
     painter.setBrush(Qt::NoBrush);
-    auto zoom = [this](const QPoint& p) { return QPoint(p.x() * FScale / 100, p.y() * FScale / 100); };
+    auto zoom = [this](const QPoint& p) { return QPoint(ZoomCoord(p.x(), FScale), ZoomCoord(p.y(), FScale)); };
     QString picture;
     THotspotRecord rec;
     for (const TRegionEntry& entry : FRegions) {

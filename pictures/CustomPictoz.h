@@ -119,6 +119,9 @@ public:
     std::optional<QPoint> HotspotCentre(const QString& name) const;
     // Inverts the first region named exactly name, restoring the previous one.
     void HighlightHotspot(const QString& name);
+    // A picture coordinate at a zoom (p x scale div 100), computed wide and
+    // held to the int range whatever a file's numbers are.
+    static int ZoomCoord(int p, int scale);
     // The region drawn inverted, in client coordinates, and its entry.
     const QRegion& HotRegion() const { return FHotRegion; }
     int HotIndex() const { return FHotIndex; }

@@ -99,7 +99,7 @@ std::optional<QPoint> TCustomPictozones::HotspotCentre(const QString& name) cons
         const int top = box.isEmpty() ? 0 : box.top();
         const int right = box.isEmpty() ? 0 : box.left() + box.width();
         const int bottom = box.isEmpty() ? 0 : box.top() + box.height();
-        return QPoint((left + (right - left) / 2) * FScale / 100, (bottom + (top - bottom) / 2) * FScale / 100);
+        return QPoint(ZoomCoord(left + (right - left) / 2, FScale), ZoomCoord(bottom + (top - bottom) / 2, FScale));
     }
     return std::nullopt;
 }
@@ -111,7 +111,7 @@ void TCustomPictozones::InvertEntry(int index)
     ::DecodeHotspot(FHotspotsDef[FRegions[static_cast<size_t>(index)].Line], picture, rec, true);
     for (int i = 0; i < rec.UsedPoints(); ++i) {
         QPoint& p = rec.Points[static_cast<size_t>(i)];
-        p = QPoint(p.x() * FScale / 100, p.y() * FScale / 100);
+        p = QPoint(ZoomCoord(p.x(), FScale), ZoomCoord(p.y(), FScale));
     }
     const ValueRegion region = CreateHotspotRegion(rec).Translated(FArea.left(), FArea.top());
     FHotRegion = region.Region();

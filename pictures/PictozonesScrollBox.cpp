@@ -120,12 +120,17 @@ void TPictozonesScrollBox::LoadHotSpotFile(const QString& fileName, bool freeReg
         return;
     }
     ConvertToMute(lines);
-    ReplaceLines(lines);
+    // Names are taken before the regions are built: a line that does not
+    // decode stops the building, but its file's names are still held.
+    FPictozones->FreeRegions(FPictozones->HotspotsDef(), FPictozones->Regions());
+    FPictozones->HotspotsDef().Clear();
+    FPictozones->HotspotsDef().AddStrings(lines);
     QStringList names;
     for (int i = 0; i < FPictozones->HotspotsDef().Count(); ++i)
         if (const auto name = TargetNameOfLine(FPictozones->HotspotsDef()[i]))
             names.push_back(*name);
     AddNames(names);
+    FPictozones->BuildRegions(FPictozones->HotspotsDef(), FPictozones->Regions(), FPictozones->PictureFilename());
 }
 
 void TPictozonesScrollBox::ConvertToMute(QStringList& lines) const
@@ -156,8 +161,9 @@ bool TPictozonesScrollBox::WriteHotSpot(const QString& oldName, const QString& n
         const qsizetype end = line.indexOf(u'=');
         const QString renamed = line.left(start) + newName + line.mid(end);
         FPictozones->FreeRegions(defs, FPictozones->Regions());
-        defs.Delete(i);
-        defs.Add(renamed);
+        // Re-sorted in place: a renamed line that now equals another one
+        // (ignoring case) is kept, never dropped.
+        defs.Replace(i, renamed);
         FPictozones->BuildRegions(defs, FPictozones->Regions(), FPictozones->PictureFilename());
         return true;
     }

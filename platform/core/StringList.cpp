@@ -237,6 +237,23 @@ void TStringList::Put(int index, const QString& line)
     Changed();
 }
 
+int TStringList::Replace(int index, const QString& line)
+{
+    if (index < 0 || index >= Count())
+        throw std::out_of_range("TStringList::Replace index out of range");
+    Item item = std::move(FItems[static_cast<size_t>(index)]);
+    FItems.erase(FItems.begin() + index);
+    item.Text = line;
+    int at = Count();
+    if (FSorted)
+        Find(line, at);
+    else
+        at = index;
+    FItems.insert(FItems.begin() + at, std::move(item));
+    Changed();
+    return at;
+}
+
 void TStringList::Delete(int index)
 {
     if (index < 0 || index >= Count())

@@ -36,6 +36,10 @@ public:
     void AddStrings(const QStringList& lines);
     void Insert(int index, const QString& line, Object slot = 0); // unsorted lists only
     void Put(int index, const QString& line);                      // unsorted lists only
+    // Sorted lists: replaces the text of a line and moves it to its sorted
+    // place, keeping its slot; a line equal to another one (ignoring case)
+    // stays beside it rather than being dropped. Returns the new position.
+    int Replace(int index, const QString& line);
     void Delete(int index);
     void Clear();
     // Copies lines and slots of another list through Add's rules.

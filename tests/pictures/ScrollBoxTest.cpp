@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -256,6 +257,52 @@ TEST(ScrollBoxNames, EnsureImageLoadedLoadsOnce)
     EXPECT_TRUE(box.EnsureImageLoaded());
     EXPECT_EQ(box.Pictozones()->Picture().Width(), 30);
     EXPECT_TRUE(dialogs.Messages.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScrollBoxLines, ARenameThatMeetsAnEqualLineKeepsBothHotspots)
+{
+    TPictozonesScrollBox box;
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath("t.hsf"), "w.bmp/A=-1;1,1;5,5;\r\nw.bmp/B=-1;1,1;5,5;\r\n");
+    box.SetPicturesDir(dir.path());
+    box.LoadHotSpotFile("t.hsf", true);
+    EXPECT_TRUE(box.WriteHotSpot("B", "a"));
+    EXPECT_EQ(box.Pictozones()->HotspotsDef().Count(), 2);
+}
+
+TEST(ScrollBoxLines, NamesAreHeldEvenWhenALineOfTheShownPictureDoesNotDecode)
+{
+    FakeDialogs dialogs;
+    QTemporaryDir dir;
+    WritePicture(dir.filePath("w.bmp"), 50, 50);
+    WriteBytes(dir.filePath("b.hsf"), "w.bmp/Bad=x;\r\nw.bmp/Lake=-1;1,1;9,9;\r\n");
+    TPictozonesScrollBox box;
+    box.SetPicturesDir(dir.path());
+    box.SetImageFileName("w.bmp");
+    EXPECT_THROW(box.LoadHotSpotFile("b.hsf", true), EConvertError);
+    EXPECT_TRUE(box.IsHotspotIn("Lake"));
+}
+
+TEST(ScrollBoxLines, HugeCoordinatesZoomWithoutOverflow)
+{
+    FakeDialogs dialogs;
+    QTemporaryDir dir;
+    WritePicture(dir.filePath("w.bmp"), 50, 50);
+    WriteBytes(dir.filePath("b.hsf"), "w.bmp/Big=-1;2000000000,0;2000000010,10;\r\n");
+    TPictozonesScrollBox box;
+    box.SetPicturesDir(dir.path());
+    box.SetImageFileName("w.bmp");
+    box.LoadHotSpotFile("b.hsf", true);
+    box.Pictozones()->SetScale(200);
+    const std::optional<QPoint> centre = box.Pictozones()->HotspotCentre("Big");
+    ASSERT_TRUE(centre.has_value());
+    EXPECT_EQ(centre->x(), std::numeric_limits<int>::max());
+    box.Pictozones()->HighlightHotspot("Big"); // no overflow on the way
+    EXPECT_EQ(box.Pictozones()->HotIndex(), 0);
 }
 
 } // namespace
