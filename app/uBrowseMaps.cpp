@@ -242,6 +242,9 @@ void TBrowseMaps::SetupTree()
 
 void TBrowseMaps::FillTree(bool prune)
 {
+    // A tree that could not be made at the first show (icons missing) is
+    // tried again here, so the failure is reported rather than fatal.
+    CreateTreeView();
     DisconnectTreeChange();
     FTreeView->setUpdatesEnabled(false);
     struct Resume {

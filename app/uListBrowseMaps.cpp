@@ -97,6 +97,8 @@ void TListBrowseMaps::SetupTree()
 void TListBrowseMaps::RefreshTree()
 {
     TBrowseMaps::RefreshTree();
+    if (!TreeView())
+        return;
     // ".jpg" maps are reached through their folder node only. Deleting a
     // selected node moves the selection: no map is shown half-way.
     DisconnectTreeChange();

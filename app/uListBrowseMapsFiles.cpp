@@ -27,7 +27,8 @@ bool IsPlainFileName(const QString& name)
 
 void TListBrowseMaps::HotSpotEditActionExecute()
 {
-    if (!CurrentPictozone() || !EditHotspots)
+    // Without a hotspot file there is nowhere to keep the edited lines.
+    if (!CurrentPictozone() || !EditHotspots || FTabControl1->currentIndex() < 0)
         return;
     TPictozones& zones = *CurrentPictozone()->Pictozones();
     if (!EditHotspots(zones, true, zones.PicturesDir()))
@@ -128,8 +129,6 @@ void TListBrowseMaps::DeteteTabActionExecute()
         if (FTabControl1->count() > 0)
             FTabControl1->setCurrentIndex(0);
     }
-    if (FTabControl1->count() > 0)
-        TabControl1Change();
-    else
-        FHotSpotList->clear();
+    // With no tab left this names no file and empties the list.
+    TabControl1Change();
 }

@@ -298,3 +298,28 @@ TEST(BrowseMapsVariant, OnlyThePathBelowTheProgramFolderCounts)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MainWindowWithoutIcons, MissingTreeIconsAreReportedAndRefreshDoesNotCrash)
+{
+    IconFolder icons(kHsfIcon | kJpgIcon); // no folder icon
+    QTemporaryDir store;
+    FakeDialogs dialogs;
+    ManualTimers timers;
+    TAppForms forms;
+    CreateSettings(store.filePath("registry.reg"), ProgramFolder());
+    {
+        TListBrowseMaps window(forms, timers);
+        window.show();
+        ASSERT_EQ(dialogs.Errors.size(), 1u);
+        EXPECT_EQ(dialogs.Errors[0], "Missing files. Please Reinstall");
+        // Refresh tries again; the button's guard reports it again.
+        QTest::mouseClick(window.SpeedButton4, Qt::LeftButton);
+        ASSERT_EQ(dialogs.Errors.size(), 2u);
+        EXPECT_EQ(dialogs.Errors[1], "Missing files. Please Reinstall");
+    }
+    DestroySettings();
+}
+
+} // namespace
