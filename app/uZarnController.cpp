@@ -27,6 +27,20 @@ bool ContainsIgnoringCase(const QStringList& list, const QString& name)
                        [&](const QString& entry) { return entry.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
+// The limits of the program key, each in whole units of at least 1; a
+// value that is missing or not a positive number keeps its default.
+TInputLimits ReadInputLimits(const TKxReg& registry)
+{
+    TInputLimits limits;
+    const qint32 megapixels = registry.ReadInteger(QString(), QStringLiteral("MaxPictureMegapixels"), 0);
+    if (megapixels > 0)
+        limits.MaxPicturePixels = qint64(megapixels) * 1000 * 1000;
+    const qint32 megabytes = registry.ReadInteger(QString(), QStringLiteral("MaxHotspotFileMegabytes"), 0);
+    if (megabytes > 0)
+        limits.MaxHotspotFileBytes = qint64(megabytes) * 1024 * 1024;
+    return limits;
+}
+
 } // namespace
 
 TZarnController::TZarnController(TKxReg& registry, QString programFolder)
@@ -36,6 +50,7 @@ TZarnController::TZarnController(TKxReg& registry, QString programFolder)
     {
         TRegistryBracket bracket(FRegistry);
         UserName = FRegistry.ReadString(QString(), QStringLiteral("UserName"), QStringLiteral("default"));
+        InputLimits = ReadInputLimits(FRegistry);
     }
     // A name edited by hand into something unusable is not followed out of
     // the program folder or into another key.

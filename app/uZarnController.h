@@ -7,6 +7,7 @@
 
 #include "KxReg.h"
 #include "PictozUtils.h"
+#include "core/InputLimits.h"
 #include "core/TextFile.h"
 
 #include <QFont>
@@ -45,6 +46,9 @@ public:
     QStringList AllHsfFiles;
     QStringList AllFolders;
     QStringList ExcludedTargets;
+    // Read from the program key at start; every picture box and hotspot
+    // file read of the windows goes by them.
+    TInputLimits InputLimits;
 
     // Game speed limits; values read from the registry are held to them.
     static constexpr int MinSPQ = 2, MaxSPQ = 30, MinQPL = 3, MaxQPL = 50;
