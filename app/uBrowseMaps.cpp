@@ -180,6 +180,7 @@ TPictozonesScrollBox* TBrowseMaps::CreatePictozone(const QString& dir, const QSt
     auto* box = new TPictozonesScrollBox(FPictureArea);
     box->hide();
     FPictureLayout->addWidget(box);
+    box->SetInputLimits(ZarnController->InputLimits);
     box->SetPicturesDir(dir);
     box->SetMute(ZarnController->ClearedMaps);
     box->SetHotSpotFiles(WhichHsf(dir));

@@ -6,6 +6,7 @@
 
 #include "HotspotLines.h"
 #include "Picture.h"
+#include "core/InputLimits.h"
 #include "core/StringList.h"
 #include "core/TextFile.h"
 #include "gui/InputTypes.h"
@@ -85,6 +86,9 @@ public:
     void SetScale(int scale);
     bool ShowHotspots() const { return FShowHotspots; }
     void SetShowHotspots(bool value);
+    // Bounds on the pictures and hotspot files this component reads.
+    const TInputLimits& InputLimits() const { return FInputLimits; }
+    void SetInputLimits(const TInputLimits& limits) { FInputLimits = limits; }
     // Encoding the lines were read in; SaveHotspots writes in it.
     TextEncoding HotspotsEncoding() const { return FHotspotsEncoding; }
 
@@ -160,6 +164,7 @@ private:
     bool FShowHotspots = false;
     QPen FHotspotsPen;
     TextEncoding FHotspotsEncoding = TextEncoding::Utf8;
+    TInputLimits FInputLimits;
     TPaintBox* FPaintBox; // owned as a child
     QRect FArea{1, 1, 103, 103};
     bool FArranging = false;

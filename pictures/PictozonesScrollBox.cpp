@@ -95,6 +95,16 @@ bool TPictozonesScrollBox::EnsureImageLoaded()
     return FLoaded;
 }
 
+const TInputLimits& TPictozonesScrollBox::InputLimits() const
+{
+    return FPictozones->InputLimits();
+}
+
+void TPictozonesScrollBox::SetInputLimits(const TInputLimits& limits)
+{
+    FPictozones->SetInputLimits(limits);
+}
+
 QStringList TPictozonesScrollBox::LoadHotSpotNames(const QString& fileName, QStringList& names)
 {
     QStringList lines;

@@ -39,6 +39,9 @@ public:
     // Empty when there is no picture component.
     QString PicturesDir() const;
     void SetPicturesDir(const QString& dir);
+    // Bounds on the pictures and hotspot files read; set before the files.
+    const TInputLimits& InputLimits() const;
+    void SetInputLimits(const TInputLimits& limits);
     const QStringList& HotSpotFiles() const { return FHotSpotFiles; }
     // Loads and merges the files (relative to PicturesDir) into the lines.
     void SetHotSpotFiles(const QStringList& files);
