@@ -8,6 +8,7 @@
 #include "core/TextFile.h"
 #include "gui/Dialogs.h"
 #include "uTxtField.h"
+#include "uZarnController.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,7 +45,7 @@ void TListBrowseMaps::HotSpotEditActionExecute()
         // file keeps the picture names it had.
         QHash<QString, QString> fileNames; // unlabelled name -> name in the file
         try {
-            for (const QString& line : ReadTextLines(CurrentHsfPath()).Lines) {
+            for (const QString& line : ReadTextLines(CurrentHsfPath(), ZarnController->InputLimits.MaxHotspotFileBytes).Lines) {
                 QStringList converted{line};
                 CurrentPictozone()->ConvertToMute(converted);
                 fileNames.insert(TCustomPictozones::PictureOfKey(converted[0]), TCustomPictozones::PictureOfKey(line));
@@ -114,7 +115,7 @@ void TListBrowseMaps::DeteteTabActionExecute()
     const QString path = CurrentHsfPath();
     // Only a readable file without a single definition line goes.
     try {
-        const TextLines file = ReadTextLines(path);
+        const TextLines file = ReadTextLines(path, ZarnController->InputLimits.MaxHotspotFileBytes);
         for (const QString& line : file.Lines)
             if (TargetNameOfLine(line))
                 return;

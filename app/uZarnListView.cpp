@@ -197,7 +197,7 @@ void TZarnListView::SetFileName(const QString& fileName)
     FLines.Clear();
     TextLines read;
     try {
-        read = ReadTextLines(fileName);
+        read = ReadTextLines(fileName, FController.InputLimits.MaxHotspotFileBytes);
     } catch (const EFOpenError&) {
         return; // a missing file shows no names
     }

@@ -1,5 +1,7 @@
 // Hit test of one click on a world-sized map with 250 polygon hotspots of
-// up to 100 vertices, and loading a hotspots file of 100,000 lines.
+// up to 100 vertices, loading a hotspots file of 100,000 lines, and the
+// cost of one hostile line: its region, a click, its centre and its
+// highlight, whatever its coordinates.
 
 #include "CustomPictoz.h"
 
@@ -7,7 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace {
@@ -82,5 +86,62 @@ void BM_LoadHotspots100k(benchmark::State& state)
     state.counters["lines"] = zones.HotspotsDef().Count();
 }
 BENCHMARK(BM_LoadHotspots100k)->Unit(benchmark::kMillisecond);
+
+// Lines shaped to be expensive: huge and tall shapes, zigzags, numbers
+// at both ends of the int range.
+QStringList HostileLines()
+{
+    const qint64 lo = std::numeric_limits<int>::min();
+    const qint64 hi = std::numeric_limits<int>::max();
+    QStringList lines;
+    auto zigzag = [](qint64 top, qint64 bottom, qint64 left, qint64 right) {
+        QString line = QStringLiteral("p.jpg/Zigzag=100;");
+        for (int v = 0; v < 100; ++v)
+            line += QStringLiteral("%1,%2;").arg(v % 2 ? right : left).arg(top + (bottom - top) * v / 99);
+        return line;
+    };
+    lines << zigzag(0, 40000, 0, 1000) << zigzag(lo, hi, lo, hi) << zigzag(0, 8000, 0, 8000);
+    lines << QStringLiteral("p.jpg/Tall=-3;0,0;16,100001;");
+    lines << QStringLiteral("p.jpg/Huge=-3;%1,%1;%2,%2;").arg(lo).arg(hi);
+    lines << QStringLiteral("p.jpg/Rounded=-2;%1,%1;%2,%2;%1,%1;").arg(lo).arg(hi);
+    lines << QStringLiteral("p.jpg/Wide=-1;%1,0;%2,10;").arg(lo).arg(hi);
+    lines << QStringLiteral("p.jpg/Band=4;%1,0;%2,0;%2,10;%1,10;").arg(lo).arg(hi);
+    QString star = QStringLiteral("p.jpg/Star=100;");
+    for (int v = 0; v < 100; ++v) // every edge crosses most others
+        star += QStringLiteral("%1,%2;").arg(qint64(std::cos(v * 2.6) * 1e9)).arg(qint64(std::sin(v * 2.6) * 1e9));
+    lines << star;
+    return lines;
+}
+
+// One line at a time: regions built, one click, the centre, and the
+// highlight pixels of a 2000 x 1500 view. Prints the worst line.
+void BM_HostileLine(benchmark::State& state)
+{
+    const QStringList lines = HostileLines();
+    TCustomPictozones zones;
+    std::vector<double> best(static_cast<size_t>(lines.size()), std::numeric_limits<double>::max());
+    QStringList names;
+    for (auto _ : state) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            zones.FreeRegions(zones.HotspotsDef(), zones.Regions());
+            zones.HotspotsDef().Clear();
+            zones.HotspotsDef().Add(lines[i]);
+            zones.BuildRegions(zones.HotspotsDef(), zones.Regions(), "p.jpg");
+            zones.HotspotsAt(500, 500, names);
+            const QString name = names.isEmpty() ? QString() : names.first();
+            benchmark::DoNotOptimize(zones.HotspotCentre(name));
+            const ValueRegion* region = zones.Regions().front().Region.get();
+            if (region)
+                benchmark::DoNotOptimize(region->Region(QRect(0, 0, 2000, 1500)));
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            best[static_cast<size_t>(i)] = std::min(best[static_cast<size_t>(i)], took.count());
+        }
+    }
+    const auto worst = std::max_element(best.begin(), best.end());
+    state.counters["worst_ms"] = *worst;
+    state.SetLabel(lines[worst - best.begin()].section(u'=', 0, 0).toStdString());
+}
+BENCHMARK(BM_HostileLine)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "CustomPictoz.h"
 
+#include "HotspotOutlines.h"
 #include "core/Exceptions.h"
 #include "core/Rounding.h"
 #include "gui/Dialogs.h"
@@ -234,9 +235,10 @@ void TCustomPictozones::ArrangeImage()
     FPaintBox->update();
 }
 
-int TCustomPictozones::ZoomCoord(int p, int scale)
+int TCustomPictozones::ZoomCoord(qint64 p, int scale)
 {
-    const qint64 zoomed = qint64(p) * scale / 100;
+    // |p| < 2^33 and |scale| < 2^31: the product fits in 64 bits.
+    const qint64 zoomed = p * scale / 100;
     return static_cast<int>(std::clamp<qint64>(zoomed, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
@@ -285,27 +287,30 @@ void TCustomPictozones::PaintPicture(QPainter& painter)
     if (target.size() != FImage.Image().size())
         painter.setRenderHint(QPainter::SmoothPixmapTransform, FScale < 100);
     painter.drawImage(target, FImage.Image());
-    DrawHotspots(painter);
+    // Only what is repainted: outlines and inversion are cut to it.
+    const QRect exposed = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() & target : target;
+    DrawHotspots(painter, exposed);
 
-    if (FHasHotRegion) {
+    if (FHotIndex >= 0) {
         // Inversion: painted last, over picture and outlines.
-        painter.save();
-        const QRegion local = FHotRegion.translated(-FArea.left(), -FArea.top());
-        painter.setClipRegion(local);
-        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-        painter.fillRect(local.boundingRect(), Qt::black);
-        painter.restore();
+        const QRegion inverted = ZoomedRegion(FHotIndex).Region(exposed);
+        if (!inverted.isEmpty()) {
+            painter.save();
+            painter.setClipRegion(inverted);
+            painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+            painter.fillRect(inverted.boundingRect(), Qt::black);
+            painter.restore();
+        }
     }
 }
 
-void TCustomPictozones::DrawHotspots(QPainter& painter)
+void TCustomPictozones::DrawHotspots(QPainter& painter, const QRect& exposed)
 {
     if (!FImage.HasGraphic() || !FShowHotspots)
         return;
     painter.save();
     painter.setPen(FHotspotsPen);
     painter.setBrush(Qt::NoBrush);
-    auto zoom = [this](const QPoint& p) { return QPoint(ZoomCoord(p.x(), FScale), ZoomCoord(p.y(), FScale)); };
     QString picture;
     THotspotRecord rec;
     for (const TRegionEntry& entry : FRegions) {
@@ -314,37 +319,11 @@ void TCustomPictozones::DrawHotspots(QPainter& painter)
         } catch (const EConvertError&) {
             continue; // it has no region either
         }
-        // The box's right and bottom edges lie outside it, as for regions; a
-        // 1-pixel outline of QRect(l, t, w, h) covers l .. l + w.
-        const QPoint a = zoom(rec.P(1));
-        const QPoint c = zoom(rec.P(3));
-        const QRect box(std::min(a.x(), c.x()), std::min(a.y(), c.y()), std::abs(c.x() - a.x()) - 1,
-                        std::abs(c.y() - a.y()) - 1);
-        switch (rec.Kind) {
-        case THotspotKind::hkPolygon: {
-            const int count = rec.UsedPoints();
-            if (count < 2)
-                break;
-            QPolygon polygon(count);
-            for (int i = 0; i < count; ++i)
-                polygon.setPoint(i, zoom(rec.Points[static_cast<size_t>(i)]));
-            painter.drawPolygon(polygon);
-            break;
+        for (int i = 0; i < rec.UsedPoints(); ++i) {
+            QPoint& p = rec.Points[static_cast<size_t>(i)];
+            p = QPoint(ZoomCoord(p.x(), FScale), ZoomCoord(p.y(), FScale));
         }
-        case THotspotKind::hkRectangle:
-            painter.drawRect(box);
-            break;
-        case THotspotKind::hkRoundRect: {
-            const QPoint corner = zoom(rec.P(5));
-            painter.drawRoundedRect(box, corner.x() / 2.0, corner.y() / 2.0);
-            break;
-        }
-        case THotspotKind::hkEllipse:
-            painter.drawEllipse(box);
-            break;
-        default:
-            break;
-        }
+        DrawHotspotOutline(painter, rec, exposed);
     }
     painter.restore();
 }

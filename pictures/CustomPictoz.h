@@ -125,9 +125,10 @@ public:
     void HighlightHotspot(const QString& name);
     // A picture coordinate at a zoom (p x scale div 100), computed wide and
     // held to the int range whatever a file's numbers are.
-    static int ZoomCoord(int p, int scale);
-    // The region drawn inverted, in client coordinates, and its entry.
-    const QRegion& HotRegion() const { return FHotRegion; }
+    static int ZoomCoord(qint64 p, int scale);
+    // The pixels drawn inverted within the picture area, in client
+    // coordinates, and their entry (-1 and empty when none is).
+    QRegion HotRegion() const;
     int HotIndex() const { return FHotIndex; }
 
 protected:
@@ -139,11 +140,13 @@ private:
     QString TargetOfEntry(int index) const;
     int EntryAt(int x, int y) const;
     void InvertEntry(int index);
+    // The region of an entry at the current zoom, in picture-area pixels.
+    ValueRegion ZoomedRegion(int index) const;
     void UndoInversion();
     void HotTrack(TShiftState shift, int x, int y);
     void MouseLeft();
     void PaintPicture(QPainter& painter);
-    void DrawHotspots(QPainter& painter);
+    void DrawHotspots(QPainter& painter, const QRect& exposed);
     void PlaceArea(const QRect& clientRect);
 
     TPicture FImage;
@@ -156,8 +159,8 @@ private:
     bool FInvertOnHot = false;
     bool FHintOnHot = false;
     QString FImageHint;
-    QRegion FHotRegion; // client coordinates; empty when nothing is inverted
-    bool FHasHotRegion = false;
+    // The inverted entry: drawn at the zoom of each repaint, so it follows
+    // the picture when the zoom changes.
     int FHotIndex = -1;
     QString FPicturesDir;
     QString FPictureFilename;

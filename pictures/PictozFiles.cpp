@@ -23,7 +23,7 @@ void TCustomPictozones::LoadHotspots(const QString& fileName)
 {
     if (ExtensionOf(fileName).compare(kExtension, Qt::CaseInsensitive) != 0)
         throw Exception(QStringLiteral("The extention of hotspots files is %1.").arg(kExtension));
-    const TextLines file = ReadTextLines(fileName);
+    const TextLines file = ReadTextLines(fileName, FInputLimits.MaxHotspotFileBytes);
     FHotspotsDef.Clear();
     FHotspotsDef.AddStrings(file.Lines);
     FHotspotsEncoding = file.Encoding;

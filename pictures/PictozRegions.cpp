@@ -3,9 +3,12 @@
 
 #include "CustomPictoz.h"
 
+#include "core/Exceptions.h"
 #include "gui/PaintBox.h"
 
 #include <QToolTip>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -54,6 +57,9 @@ void TCustomPictozones::BuildRegions(TStringList& defs, TRegionList& regions, co
 
 void TCustomPictozones::FreeRegions(TStringList& defs, TRegionList& regions)
 {
+    // The inversion belongs to a region of ours: it goes with them.
+    if (&regions == &FRegions)
+        UndoInversion();
     TStringListUpdate suspend(defs);
     for (const TRegionEntry& entry : regions)
         if (entry.Line >= 0 && entry.Line < defs.Count() && defs.Objects(entry.Line) == entry.Handle())
@@ -69,9 +75,23 @@ QString TCustomPictozones::TargetOfEntry(int index) const
     return target;
 }
 
+namespace {
+
+// A picture-area point in unzoomed picture pixels.
+QPoint Unzoomed(int x, int y, int scale)
+{
+    const auto unzoom = [scale](int v) {
+        const qint64 p = qint64(v) * 100 / scale;
+        return static_cast<int>(std::clamp<qint64>(p, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    return QPoint(unzoom(x), unzoom(y));
+}
+
+} // namespace
+
 int TCustomPictozones::EntryAt(int x, int y) const
 {
-    const QPoint p(x * 100 / FScale, y * 100 / FScale);
+    const QPoint p = Unzoomed(x, y, FScale);
     for (size_t i = 0; i < FRegions.size(); ++i)
         if (FRegions[i].Region && FRegions[i].Region->Contains(p))
             return static_cast<int>(i);
@@ -81,7 +101,7 @@ int TCustomPictozones::EntryAt(int x, int y) const
 bool TCustomPictozones::HotspotsAt(int x, int y, QStringList& list) const
 {
     list.clear();
-    const QPoint p(x * 100 / FScale, y * 100 / FScale);
+    const QPoint p = Unzoomed(x, y, FScale);
     for (size_t i = 0; i < FRegions.size(); ++i)
         if (FRegions[i].Region && FRegions[i].Region->Contains(p))
             list.push_back(TargetOfEntry(static_cast<int>(i)));
@@ -93,41 +113,54 @@ std::optional<QPoint> TCustomPictozones::HotspotCentre(const QString& name) cons
     for (size_t i = 0; i < FRegions.size(); ++i) {
         if (TargetOfEntry(static_cast<int>(i)) != name)
             continue;
-        // A region that could not be made has an empty box, as Windows gives.
-        const QRect box = FRegions[i].Region ? FRegions[i].Region->BoundingBox() : QRect();
-        const int left = box.isEmpty() ? 0 : box.left();
-        const int top = box.isEmpty() ? 0 : box.top();
-        const int right = box.isEmpty() ? 0 : box.left() + box.width();
-        const int bottom = box.isEmpty() ? 0 : box.top() + box.height();
-        return QPoint(ZoomCoord(left + (right - left) / 2, FScale), ZoomCoord(bottom + (top - bottom) / 2, FScale));
+        // A region that could not be made has an empty box, as Windows
+        // gives. Computed wide: a box can be wider than an int counts.
+        RegionBox box = FRegions[i].Region ? FRegions[i].Region->Extent() : RegionBox{};
+        if (box.IsEmpty())
+            box = RegionBox{};
+        return QPoint(ZoomCoord(box.Left + (box.Right - box.Left) / 2, FScale),
+                      ZoomCoord(box.Bottom + (box.Top - box.Bottom) / 2, FScale));
     }
     return std::nullopt;
 }
 
-void TCustomPictozones::InvertEntry(int index)
+ValueRegion TCustomPictozones::ZoomedRegion(int index) const
 {
+    if (index < 0 || static_cast<size_t>(index) >= FRegions.size())
+        return ValueRegion();
     QString picture;
     THotspotRecord rec;
-    ::DecodeHotspot(FHotspotsDef[FRegions[static_cast<size_t>(index)].Line], picture, rec, true);
+    try {
+        ::DecodeHotspot(FHotspotsDef[FRegions[static_cast<size_t>(index)].Line], picture, rec, true);
+    } catch (const EConvertError&) {
+        return ValueRegion(); // it has no region either
+    }
+    // The shape is made again from zoomed points rather than by scaling its
+    // pixels, as the outlines are drawn.
     for (int i = 0; i < rec.UsedPoints(); ++i) {
         QPoint& p = rec.Points[static_cast<size_t>(i)];
         p = QPoint(ZoomCoord(p.x(), FScale), ZoomCoord(p.y(), FScale));
     }
-    const ValueRegion region = CreateHotspotRegion(rec).Translated(FArea.left(), FArea.top());
-    FHotRegion = region.Region();
-    FHasHotRegion = true;
+    return CreateHotspotRegion(rec);
+}
+
+void TCustomPictozones::InvertEntry(int index)
+{
     FHotIndex = index;
     FPaintBox->update();
 }
 
 void TCustomPictozones::UndoInversion()
 {
-    if (!FHasHotRegion)
+    if (FHotIndex < 0)
         return;
-    FHotRegion = QRegion();
-    FHasHotRegion = false;
     FHotIndex = -1;
     FPaintBox->update();
+}
+
+QRegion TCustomPictozones::HotRegion() const
+{
+    return ZoomedRegion(FHotIndex).Region(FPaintBox->rect()).translated(FArea.topLeft());
 }
 
 void TCustomPictozones::HighlightHotspot(const QString& name)

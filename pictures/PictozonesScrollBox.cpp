@@ -66,7 +66,7 @@ void TPictozonesScrollBox::SetHotSpotFiles(const QStringList& files)
     QStringList combined;
     QStringList names;
     for (const QString& file : files)
-        combined += LoadHotSpotNames(PicturesDir() + file, names);
+        combined += LoadHotSpotNames(PicturesDir() + file, names, InputLimits().MaxHotspotFileBytes);
     AddNames(names);
     ConvertToMute(combined);
     ReplaceLines(combined);
@@ -105,11 +105,11 @@ void TPictozonesScrollBox::SetInputLimits(const TInputLimits& limits)
     FPictozones->SetInputLimits(limits);
 }
 
-QStringList TPictozonesScrollBox::LoadHotSpotNames(const QString& fileName, QStringList& names)
+QStringList TPictozonesScrollBox::LoadHotSpotNames(const QString& fileName, QStringList& names, qint64 maxBytes)
 {
     QStringList lines;
     try {
-        lines = ReadTextLines(fileName).Lines;
+        lines = ReadTextLines(fileName, maxBytes).Lines;
     } catch (const EFOpenError&) {
         return {};
     }
@@ -125,7 +125,7 @@ void TPictozonesScrollBox::LoadHotSpotFile(const QString& fileName, bool freeReg
         FPictozones->FreeRegions(FPictozones->HotspotsDef(), FPictozones->Regions());
     QStringList lines;
     try {
-        lines = ReadTextLines(PicturesDir() + fileName).Lines;
+        lines = ReadTextLines(PicturesDir() + fileName, InputLimits().MaxHotspotFileBytes).Lines;
     } catch (const EFOpenError&) {
         return;
     }

@@ -67,8 +67,9 @@ public:
     // Replaces the lines by one hotspot file (relative to PicturesDir).
     void LoadHotSpotFile(const QString& fileName, bool freeRegionsFirst);
     // The file's lines as they are; appends each line's target name to
-    // names. A file that cannot be opened gives nothing.
-    static QStringList LoadHotSpotNames(const QString& fileName, QStringList& names);
+    // names. A file that cannot be opened gives nothing; one of more than
+    // maxBytes throws EFileTooLarge.
+    static QStringList LoadHotSpotNames(const QString& fileName, QStringList& names, qint64 maxBytes = kAnyFileSize);
     // With Mute on: the character before the first "." of each line
     // becomes "m".
     void ConvertToMute(QStringList& lines) const;

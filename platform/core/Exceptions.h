@@ -35,6 +35,12 @@ public:
     using Exception::Exception;
 };
 
+// A file larger than the reader takes: refused before it is read.
+class EFileTooLarge : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // A picture whose type is unknown or whose content cannot be decoded.
 class EInvalidGraphic : public Exception {
 public:

@@ -119,12 +119,32 @@ QByteArray EncodeTextLines(const QStringList& lines, TextEncoding encoding)
     return out;
 }
 
-TextLines ReadTextLines(const QString& fileName)
+namespace {
+
+QString Megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024 * 1024), 'f', bytes % (1024 * 1024) == 0 ? 0 : 1);
+}
+
+[[noreturn]] void ThrowTooLarge(const QString& fileName, qint64 size, qint64 maxBytes)
+{
+    throw EFileTooLarge(QStringLiteral("File %1 is too large (%2 MB); files of more than %3 MB are not read.")
+                            .arg(fileName, Megabytes(size), Megabytes(maxBytes)));
+}
+
+} // namespace
+
+TextLines ReadTextLines(const QString& fileName, qint64 maxBytes)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
-    const QByteArray bytes = file.readAll();
+    if (maxBytes >= 0 && file.size() > maxBytes)
+        ThrowTooLarge(fileName, file.size(), maxBytes);
+    // Read with the bound as well: a pipe or device tells no size.
+    const QByteArray bytes = maxBytes >= 0 ? file.read(maxBytes + 1) : file.readAll();
+    if (maxBytes >= 0 && bytes.size() > maxBytes)
+        ThrowTooLarge(fileName, bytes.size(), maxBytes);
     if (file.error() != QFileDevice::NoError)
         throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
     return DecodeTextLines(bytes);

@@ -30,8 +30,12 @@ QString DecodeWindows1252(const QByteArray& bytes);
 // False when a character has no Windows-1252 byte.
 bool EncodeWindows1252(const QString& text, QByteArray& out);
 
-// Throws EFOpenError "Cannot open file <name>".
-TextLines ReadTextLines(const QString& fileName);
+// No bound on the size of a file read.
+inline constexpr qint64 kAnyFileSize = -1;
+
+// Throws EFOpenError "Cannot open file <name>", and EFileTooLarge, before
+// reading anything, for a file of more than maxBytes (unless kAnyFileSize).
+TextLines ReadTextLines(const QString& fileName, qint64 maxBytes = kAnyFileSize);
 // Atomic: the old file stays whole until the new one is complete.
 // Throws EFCreateError "Cannot create file <name>".
 void WriteTextLines(const QString& fileName, const QStringList& lines,

@@ -18,12 +18,15 @@ bool TPaintBox::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void TPaintBox::paintEvent(QPaintEvent*)
+void TPaintBox::paintEvent(QPaintEvent* event)
 {
     GuardEvent([&] {
         if (!OnPaint)
             return;
         QPainter painter(this);
+        // Handlers read the part to repaint from the clip, so work that
+        // grows with the area can stay within it.
+        painter.setClipRect(event->rect());
         OnPaint(painter);
     });
 }

@@ -14,6 +14,7 @@ class TPaintBox : public QWidget {
 public:
     explicit TPaintBox(QWidget* parent = nullptr);
 
+    // The painter is clipped to the part to repaint.
     std::function<void(QPainter& painter)> OnPaint;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;

@@ -264,7 +264,7 @@ TEST_P(MapSetTest, EveryTargetIsBigEnoughToHit)
         QString picture, target;
         SplitKey(Component.HotspotsDef()[entry.Line], picture, target);
         ASSERT_TRUE(entry.Region) << target.toStdString();
-        const qint64 area = PixelArea(entry.Region->Region());
+        const qint64 area = PixelArea(entry.Region->Region(QRect(QPoint(0, 0), PictureSize)));
         EXPECT_GT(area, 0) << target.toStdString();
         if (area > largest.value(target, -1)) {
             largest[target] = area;

@@ -151,6 +151,26 @@ TEST_F(Regions, HighlightInvertsTheNamedRegionOnScreen)
     EXPECT_EQ(after.pixelColor(12, 12), QColor(Qt::black));
 }
 
+TEST_F(Regions, HighlightFollowsTheZoom)
+{
+    zones.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&zones));
+    zones.HighlightHotspot("Lake"); // 10 .. 20
+    zones.SetScale(200);
+    const QImage shot = zones.PaintBox()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(30, 30), QColor(Qt::black)); // (15, 15)
+    EXPECT_EQ(shot.pixelColor(12, 12), QColor(Qt::white)); // (6, 6): where Lake lay at 100 %
+    EXPECT_EQ(zones.HotRegion(), QRegion(20, 20, 22, 22).translated(zones.PictureArea().topLeft()));
+}
+
+TEST_F(Regions, FreeingTheRegionsEndsTheHighlight)
+{
+    zones.HighlightHotspot("Lake");
+    zones.FreeRegions(zones.HotspotsDef(), zones.Regions());
+    EXPECT_EQ(zones.HotIndex(), -1);
+    EXPECT_TRUE(zones.HotRegion().isEmpty());
+}
+
 TEST_F(Regions, OutlinesAreDrawnAtTheZoom)
 {
     zones.SetScale(200);

@@ -31,3 +31,9 @@ inline void WritePicture(const QString& path, int width, int height, QColor colo
     if (!image.save(path))
         qFatal("cannot save test picture %s", qPrintable(path));
 }
+
+// A seed file of a fuzzing corpus: fuzz/corpus/<target>/<name>.
+inline QString CorpusFile(const QString& target, const QString& name)
+{
+    return QStringLiteral(ZARN_CORPUS_DIR "/") + target + u'/' + name;
+}
