@@ -1,13 +1,18 @@
 #include "TextFile.h"
 
 #include "Exceptions.h"
+#include "Utf8Text.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
+
+constexpr QByteArrayView kBom = "\xEF\xBB\xBF";
+constexpr char16_t kBomChar = 0xFEFF;
 
 // 0x80..0x9F of Windows-1252. The five bytes it leaves undefined map to the
 // C1 control with the same number, so they still round-trip.
@@ -35,6 +40,11 @@ QStringList SplitLines(const QString& text)
     if (start < n)
         lines.push_back(text.mid(start));
     return lines;
+}
+
+bool IsAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
 }
 
 } // namespace
@@ -75,19 +85,15 @@ bool EncodeWindows1252(const QString& text, QByteArray& out)
 TextLines DecodeTextLines(const QByteArray& bytes)
 {
     TextLines result;
-    QByteArray body = bytes;
-    const bool bom = body.startsWith("\xEF\xBB\xBF");
-    if (bom)
-        body.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(body);
-    if (!utf8.hasError()) {
+    const bool bom = bytes.startsWith(kBom);
+    // Only the first mark is the file's; any other is text and stays.
+    if (std::optional<QString> text = DecodeUtf8Exactly(QByteArrayView(bytes).sliced(bom ? kBom.size() : 0))) {
         result.Encoding = bom ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
+        result.Lines = SplitLines(*text);
     } else {
-        text = DecodeWindows1252(bytes);
         result.Encoding = TextEncoding::Windows1252;
+        result.Lines = SplitLines(DecodeWindows1252(bytes));
     }
-    result.Lines = SplitLines(text);
     return result;
 }
 
@@ -105,13 +111,19 @@ QByteArray EncodeTextLines(const QStringList& lines, TextEncoding encoding)
             out += line;
             out += "\r\n";
         }
-        if (ok)
+        // Bytes that are also UTF-8 would read back as other text; plain
+        // ASCII reads the same either way.
+        if (ok && (IsAscii(out) || !DecodeUtf8Exactly(out)))
             return out;
         out.clear();
         encoding = TextEncoding::Utf8;
     }
+    // Without a mark of its own, a first line starting with U+FEFF would
+    // read back as a mark and lose that character.
+    if (encoding == TextEncoding::Utf8 && !lines.isEmpty() && lines.front().startsWith(QChar(kBomChar)))
+        encoding = TextEncoding::Utf8Bom;
     if (encoding == TextEncoding::Utf8Bom)
-        out += "\xEF\xBB\xBF";
+        out.append(kBom);
     for (const QString& text : lines) {
         out += text.toUtf8();
         out += "\r\n";

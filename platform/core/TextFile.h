@@ -2,7 +2,11 @@
 // Line-oriented text files in the program's formats: CR LF written; CR, LF
 // or CR LF read, and a last line without an end. A file is decoded as UTF-8
 // when it is valid UTF-8, otherwise as Windows-1252, and written back in the
-// encoding it was read in, so untouched lines round-trip byte for byte.
+// encoding it was read in, so untouched lines round-trip byte for byte:
+// byte-order marks (only a leading one is the file's, any other is text),
+// zero bytes and every Windows-1252 byte included. What changes is line
+// ends only: a lone CR or LF becomes CR LF (CR CR LF is two line ends), and
+// the last line gets one when it had none.
 
 #include <QByteArray>
 #include <QString>
@@ -21,9 +25,11 @@ struct TextLines {
 
 // Splits and decodes file content.
 TextLines DecodeTextLines(const QByteArray& bytes);
-// Encodes lines, each followed by CR LF. A Windows-1252 file whose lines
-// hold characters it cannot represent is written as UTF-8 instead, so no
-// text is ever lost.
+// Encodes lines, each followed by CR LF. Windows-1252 lines that hold
+// characters it cannot represent, or whose bytes would read back as UTF-8,
+// are written as UTF-8 instead; UTF-8 gets a byte-order mark when the first
+// line starts with U+FEFF. So the lines read back as written (as long as
+// they hold no CR, LF or unpaired surrogate).
 QByteArray EncodeTextLines(const QStringList& lines, TextEncoding encoding);
 
 QString DecodeWindows1252(const QByteArray& bytes);

@@ -23,7 +23,8 @@ RegistryKey& RegistryKey::AddSubKey(const QString& name)
 {
     if (RegistryKey* const existing = FindSubKey(name))
         return *existing;
-    if (name.isEmpty() || name.size() > MaxNameLength || name.contains(u'\\') || !IsSingleLineText(name))
+    if (name.isEmpty() || name.size() > MaxNameLength || name.contains(u'\\') || !IsSingleLineText(name) ||
+        !IsEncodableText(name))
         throw ERegistryError(QStringLiteral("Invalid registry key name \"%1\"").arg(name));
     return FSubKeys.emplace_back(name);
 }
@@ -71,11 +72,14 @@ RegistryValue* RegistryKey::FindValueToChange(QStringView name)
 
 void RegistryKey::SetValue(const QString& name, RegistryData data)
 {
+    data = TypedRegistryData(std::move(data));
+    if (const QString* const text = std::get_if<QString>(&data); text && !IsEncodableText(*text))
+        throw ERegistryError(QStringLiteral("The text of registry value \"%1\" is not valid Unicode").arg(name));
     if (RegistryValue* const existing = FindValueToChange(name)) {
         existing->Data = std::move(data);
         return;
     }
-    if (!IsSingleLineText(name))
+    if (!IsSingleLineText(name) || !IsEncodableText(name))
         throw ERegistryError(QStringLiteral("Invalid registry value name \"%1\"").arg(name));
     FValues.push_back(RegistryValue{name, std::move(data)});
 }

@@ -21,8 +21,8 @@ public:
     const RegistryKey* FindSubKey(QStringView name) const;
     RegistryKey* FindSubKey(QStringView name);
     // The sub-key of that name, created when missing. Raises ERegistryError
-    // for an empty name, one longer than MaxNameLength, holding a backslash
-    // or not fitting on a line.
+    // for an empty name, one longer than MaxNameLength, holding a backslash,
+    // not fitting on a line or not valid Unicode.
     static constexpr qsizetype MaxNameLength = 255;
     RegistryKey& AddSubKey(const QString& name);
     bool RemoveSubKey(QStringView name);
@@ -34,7 +34,10 @@ public:
 
     const RegistryValue* FindValue(QStringView name) const;
     // Replaces the data of an existing value (keeping its spelling) or adds
-    // the value. Raises ERegistryError for a name that does not fit on a line.
+    // the value, its data as TypedRegistryData makes it. Raises
+    // ERegistryError for a name that does not fit on a line, and for a name
+    // or text that is not valid Unicode (an unpaired surrogate), which the
+    // file could not hold.
     void SetValue(const QString& name, RegistryData data);
     bool RemoveValue(QStringView name);
 

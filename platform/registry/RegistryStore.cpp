@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <optional>
 
 namespace {
 
@@ -31,11 +32,13 @@ FileContent ReadStoreFile(const QString& path)
     return content;
 }
 
-void SaveAtomically(const QString& path, const QByteArray& bytes)
+// The error text of a failed save, or nothing.
+std::optional<QString> SaveAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ERegistryError(QStringLiteral("Cannot write registry file %1: %2").arg(path, file.errorString()));
+        return file.errorString();
+    return std::nullopt;
 }
 
 } // namespace
@@ -65,7 +68,7 @@ void RegistryStore::Modify(const std::function<void(RegistryTree&)>& change)
 {
     const QString folder = QFileInfo(FFilePath).absolutePath();
     if (!QDir().mkpath(folder))
-        throw ERegistryError(QStringLiteral("Cannot create folder %1").arg(folder));
+        throw ERegistryError(QStringLiteral("Cannot create folder %1 for registry file %2").arg(folder, FFilePath));
     QLockFile lock(LockPath());
     if (!lock.tryLock(LockTimeoutMs))
         throw ERegistryError(QStringLiteral("Cannot lock registry file %1").arg(FFilePath));
@@ -77,9 +80,13 @@ void RegistryStore::Modify(const std::function<void(RegistryTree&)>& change)
     RegistryTree changed = parsed.Tree;
     change(changed);
     if (changed != parsed.Tree) {
-        if (!parsed.UnparsableLines.isEmpty())
-            SaveAtomically(BackupPath(), content.Bytes);
-        SaveAtomically(FFilePath, FormatRegistryText(changed));
+        if (!parsed.UnparsableLines.isEmpty()) {
+            if (const std::optional<QString> error = SaveAtomically(BackupPath(), content.Bytes))
+                throw ERegistryError(QStringLiteral("Cannot back up registry file %1 to %2: %3")
+                                         .arg(FFilePath, BackupPath(), *error));
+        }
+        if (const std::optional<QString> error = SaveAtomically(FFilePath, FormatRegistryText(changed)))
+            throw ERegistryError(QStringLiteral("Cannot write registry file %1: %2").arg(FFilePath, *error));
         parsed.UnparsableLines.clear();
     }
     FTree = std::move(changed);

@@ -11,15 +11,20 @@
 // Every key is written with its own header, also an empty one and every
 // key above a deeper one; a root gets a header only when it holds values.
 // Strings escape \ and " only; a string holding a line break or another
-// control character is written as hex(1) bytes (UTF-8 and a closing zero).
+// control character (a zero too) is written as hex(1) bytes: UTF-8 and a
+// closing zero. hex(1) bytes of that form read back as a string, as any
+// string in the file does; other hex(1) bytes (no closing zero, not UTF-8)
+// stay raw and are written back as they were. So a tree written and read
+// back is the same tree, and a file read, written and read again keeps
+// every value, name and key.
 //
 // Reading is forgiving: CR LF or LF line ends, a UTF-8 byte-order mark,
 // blank lines, ";" comment lines, any letter case in names, "dword:" and
 // "hex" prefixes and hex digits, blanks around "=", a backslash before any
 // other character kept as is, and hex data continued on the next line with
-// a trailing backslash. A line that does not parse is skipped and its number
-// reported; everything else is kept. Repeated keys merge; a repeated value
-// takes the later data.
+// a trailing backslash (a line that cannot continue it is read on its own).
+// A line that does not parse is skipped and its number reported; everything
+// else is kept. Repeated keys merge; a repeated value takes the later data.
 
 #include "registry/RegistryTree.h"
 

@@ -2,6 +2,7 @@
 #include "registry/RegistryNames.h"
 #include "registry/RegistryText.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -60,6 +61,15 @@ std::optional<quint32> ParseHexNumber(QStringView digits)
             return std::nullopt;
     }
     return digits.toUInt(nullptr, 16);
+}
+
+// Hex digits, commas and blanks, maybe a backslash for one more line.
+bool CanContinueHexData(QByteArrayView line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ',' || c == ' ' ||
+               c == '\t' || c == '\\';
+    });
 }
 
 std::optional<QByteArray> ParseHexBytes(QStringView list)
@@ -188,7 +198,12 @@ private:
         return QString::fromUtf8(bytes);
     }
 
-    void Bad(int lineNumber) { FResult.UnparsableLines.append(lineNumber); }
+    void Bad(int lineNumber)
+    {
+        // A first line that is no header may fail again as an entry.
+        if (FResult.UnparsableLines.isEmpty() || FResult.UnparsableLines.back() != lineNumber)
+            FResult.UnparsableLines.append(lineNumber);
+    }
 
     bool OpenKey(QStringView header)
     {
@@ -225,12 +240,10 @@ private:
         if (data.startsWith(u"hex", Qt::CaseInsensitive)) {
             while (data.endsWith(u'\\')) {
                 data.chop(1);
-                if (FNext >= FLines.size())
-                    return false; // cut off in the middle
-                const std::optional<QString> more = TakeLine();
-                if (!more)
+                // Cut off: a line that cannot go on is read on its own.
+                if (FNext >= FLines.size() || !CanContinueHexData(FLines[FNext]))
                     return false;
-                data += QStringView(*more).trimmed();
+                data += QString::fromLatin1(FLines[FNext++]).trimmed();
             }
         }
         std::optional<RegistryData> value = ParseData(data);

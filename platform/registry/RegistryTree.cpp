@@ -3,7 +3,7 @@
 #include "registry/RegistryError.h"
 #include "registry/RegistryNames.h"
 
-#include <QByteArrayView>
+#include <optional>
 
 RegistryTree::RegistryTree()
 {
@@ -90,13 +90,8 @@ RegistryRead<QString> RegistryTree::ReadString(RegistryRoot root, QStringView pa
     const auto [status, value] = Locate(*this, root, path, name);
     if (!value)
         return {status, {}};
-    if (const QString* const text = std::get_if<QString>(&value->Data))
-        return {RegistryStatus::Found, *text};
-    const RegistryBytes* const raw = std::get_if<RegistryBytes>(&value->Data);
-    if (raw && (raw->Type == RegistryTypeString || raw->Type == RegistryTypeExpandString)) {
-        const qsizetype end = raw->Bytes.indexOf('\0');
-        return {RegistryStatus::Found, QString::fromUtf8(QByteArrayView(raw->Bytes).first(end < 0 ? raw->Bytes.size() : end))};
-    }
+    if (std::optional<QString> text = RegistryDataText(value->Data))
+        return {RegistryStatus::Found, std::move(*text)};
     return {RegistryStatus::WrongType, {}};
 }
 

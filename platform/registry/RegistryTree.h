@@ -37,8 +37,9 @@ public:
     bool ValueExists(RegistryRoot root, QStringView path, QStringView name) const;
 
     RegistryRead<quint32> ReadDWord(RegistryRoot root, QStringView path, QStringView name) const;
-    // A string value, or a raw plain or expandable string taken as stored up
-    // to its first zero character.
+    // The text of a string value, or of a raw plain or expandable string in
+    // UTF-8 less its closing zero (see RegistryDataText); zeros inside are
+    // kept. Raw bytes that are not UTF-8 read as WrongType.
     RegistryRead<QString> ReadString(RegistryRoot root, QStringView path, QStringView name) const;
 
     // Creates the key and every missing key above it. Raises ERegistryError

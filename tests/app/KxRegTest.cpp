@@ -126,6 +126,26 @@ TEST_F(KxReg, WritesCreateKeysAndLandInTheFile)
                                    "\"world.jpg\"=dword:fffffffb\n\n"));
 }
 
+TEST_F(KxReg, TextWithControlCharactersReadsBackWhole)
+{
+    const QString zero = QStringView(u"x\0y", 3).toString();
+    const QString lines = QStringLiteral("a\r\nb\x01");
+    Store("[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\Forms]\r\n"
+          "\"Raw\"=hex(1):61,00,62\r\n"      // no closing zero
+          "\"Latin\"=hex(1):5a,fc,00\r\n");  // not UTF-8
+    reg.SetActive(true);
+    reg.WriteString("Forms", "Zero", zero);
+    reg.WriteString("Forms", "Lines", lines);
+    reg.SetActive(false);
+    reg.SetActive(true);
+    EXPECT_EQ(reg.ReadString("Forms", "Zero", "default"), zero);
+    EXPECT_EQ(reg.ReadString("Forms", "Lines", "default"), lines);
+    EXPECT_EQ(reg.ReadString("Forms", "Raw", "default"), QStringView(u"a\0b", 3).toString());
+    EXPECT_EQ(reg.ReadString("Forms", "Latin", "default"), "default"); // no text of ours
+    reg.SetActive(false);
+    EXPECT_TRUE(Stored().contains("\"Latin\"=hex(1):5a,fc,00\n"));
+}
+
 TEST_F(KxReg, RootKeyChangesAtTheNextActivation)
 {
     reg.SetActive(true);

@@ -80,11 +80,101 @@ TEST(TextFile, AllWindows1252BytesRoundTrip)
     EXPECT_EQ(EncodeTextLines(lines.Lines, lines.Encoding), all + "\r\n");
 }
 
-TEST(TextFile, UnrepresentableTextSwitchesToUtf8InsteadOfLosingIt)
+// What a file reads as, and what writing those lines back gives: the file
+// itself when it is in the written form (CR LF after every line), else the
+// same text with line ends made CR LF.
+struct RoundTripCase {
+    const char* Title;
+    QByteArray Bytes;
+    QStringList Lines;
+    TextEncoding Encoding;
+    QByteArray Written; // empty: the file itself
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os)
 {
-    const QStringList lines{QStringLiteral("Caf\u00e9"), QString::fromUtf16(u"\u0110\u00e0 N\u1eb5ng")};
-    const QByteArray bytes = EncodeTextLines(lines, TextEncoding::Windows1252);
-    EXPECT_EQ(DecodeTextLines(bytes).Lines, lines);
+    *os << c.Title;
+}
+
+const QString Bom = QString(QChar(0xFEFF));
+
+const RoundTripCase RoundTripCases[] = {
+    {"empty file", "", {}, TextEncoding::Utf8, ""},
+    {"byte-order mark alone", "\xEF\xBB\xBF", {}, TextEncoding::Utf8Bom, ""},
+    // textfile-double-bom.bin of the fuzzing corpus
+    {"two byte-order marks, no line end", "\xEF\xBB\xBF\xEF\xBB\xBF", {Bom}, TextEncoding::Utf8Bom,
+     "\xEF\xBB\xBF\xEF\xBB\xBF\r\n"},
+    {"two byte-order marks before text", "\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n", {Bom + u'a'}, TextEncoding::Utf8Bom, ""},
+    {"byte-order mark inside", "a\r\n\xEF\xBB\xBF" "b\r\n", {"a", Bom + u'b'}, TextEncoding::Utf8, ""},
+    {"invalid UTF-8 after a byte-order mark", "\xEF\xBB\xBF" "b\xFCr\r\n",
+     {QString::fromUtf16(u"\u00ef\u00bb\u00bf" "b\u00fcr")}, TextEncoding::Windows1252, ""},
+    {"two marks, then Windows-1252", "\xEF\xBB\xBF\xEF\xBB\xBF\xFC\r\n",
+     {QString::fromUtf16(u"\u00ef\u00bb\u00bf\u00ef\u00bb\u00bf\u00fc")}, TextEncoding::Windows1252, ""},
+    {"zero bytes", QByteArray("a\0b\r\n\0\r\n", 8), {QStringView(u"a\0b", 3).toString(), QString(QChar(0))},
+     TextEncoding::Utf8, ""},
+    {"zero byte in Windows-1252", QByteArray("\xFC\0\r\n", 4), {QStringView(u"\u00fc\0", 2).toString()},
+     TextEncoding::Windows1252, ""},
+    {"UTF-8 noncharacters", "\xEF\xBF\xBE\xF4\x8F\xBF\xBF\r\n", {QStringView(u"\ufffe\U0010ffff").toString()},
+     TextEncoding::Utf8, ""},
+    {"encoded surrogate is not UTF-8", "\xED\xA0\x80\r\n", {QString::fromUtf16(u"\u00ed\u00a0\u20ac")},
+     TextEncoding::Windows1252, ""},
+    {"overlong zero is not UTF-8", "\xC0\x80\r\n", {QString::fromUtf16(u"\u00c0\u20ac")}, TextEncoding::Windows1252,
+     ""},
+    {"no line end after the last line", "a\r\nb", {"a", "b"}, TextEncoding::Utf8, "a\r\nb\r\n"},
+    {"LF line ends", "a\nb\n", {"a", "b"}, TextEncoding::Utf8, "a\r\nb\r\n"},
+    {"a lone CR ends a line", "a\rb\r\n", {"a", "b"}, TextEncoding::Utf8, "a\r\nb\r\n"},
+    {"CR CR LF is two line ends", "a\r\r\nb\r\n", {"a", "", "b"}, TextEncoding::Utf8, "a\r\n\r\nb\r\n"},
+    {"LF CR is two line ends", "a\n\rb\r\n", {"a", "", "b"}, TextEncoding::Utf8, "a\r\n\r\nb\r\n"},
+    {"Windows-1252 keeps its bytes when line ends change", "\xFC\n\x80\r",
+     {QStringLiteral("\u00fc"), QStringLiteral("\u20ac")}, TextEncoding::Windows1252, "\xFC\r\n\x80\r\n"},
+};
+
+class TextFileRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(TextFileRoundTrip, ReadsTheTextAndWritesItBack)
+{
+    const RoundTripCase& c = GetParam();
+    const TextLines read = DecodeTextLines(c.Bytes);
+    EXPECT_EQ(read.Lines, c.Lines);
+    EXPECT_EQ(read.Encoding, c.Encoding);
+    const QByteArray written = EncodeTextLines(read.Lines, read.Encoding);
+    EXPECT_EQ(written.toHex(' '), (c.Written.isEmpty() ? c.Bytes : c.Written).toHex(' '));
+    const TextLines reread = DecodeTextLines(written);
+    EXPECT_EQ(reread.Lines, c.Lines);
+    EXPECT_EQ(reread.Encoding, c.Encoding);
+}
+
+INSTANTIATE_TEST_SUITE_P(AwkwardFiles, TextFileRoundTrip, ::testing::ValuesIn(RoundTripCases));
+
+// Lines a program made (not read from a file) read back as they were
+// written, whatever encoding it asked for.
+TEST(TextFile, WrittenLinesReadBackTheSame)
+{
+    struct Case {
+        QStringList Lines;
+        TextEncoding Asked;
+        TextEncoding Read;
+    };
+    const QString mojibake = QString::fromUtf16(u"Z\u00c3\u00bcrich"); // UTF-8 bytes of "Zürich"
+    const Case cases[] = {
+        {{QStringLiteral("Caf\u00e9"), QString::fromUtf16(u"\u0110\u00e0 N\u1eb5ng")}, TextEncoding::Windows1252,
+         TextEncoding::Utf8},
+        {{QStringLiteral("Caf\u00e9")}, TextEncoding::Windows1252, TextEncoding::Windows1252},
+        {{QStringLiteral("plain")}, TextEncoding::Windows1252, TextEncoding::Utf8},
+        // Windows-1252 bytes that are valid UTF-8 would read back as other text.
+        {{mojibake}, TextEncoding::Windows1252, TextEncoding::Utf8},
+        {{QString::fromUtf16(u"\u00ef\u00bb\u00bf" "a")}, TextEncoding::Windows1252, TextEncoding::Utf8},
+        // A first line starting with U+FEFF must not be taken for a mark.
+        {{Bom + u'a', Bom}, TextEncoding::Utf8, TextEncoding::Utf8Bom},
+        {{Bom + u'a'}, TextEncoding::Utf8Bom, TextEncoding::Utf8Bom},
+        {{Bom + u'a'}, TextEncoding::Windows1252, TextEncoding::Utf8Bom},
+        {{QString(), Bom}, TextEncoding::Utf8, TextEncoding::Utf8},
+    };
+    for (const Case& c : cases) {
+        const TextLines read = DecodeTextLines(EncodeTextLines(c.Lines, c.Asked));
+        EXPECT_EQ(read.Lines, c.Lines);
+        EXPECT_EQ(read.Encoding, c.Read) << c.Lines.join(u'|').toStdString();
+    }
 }
 
 TEST(TextFile, WriteIsAtomicAndErrorsNameTheFile)

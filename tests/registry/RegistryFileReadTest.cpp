@@ -167,6 +167,23 @@ const ReadCase CorruptCases[] = {
 )",
      {R"(HKLM\B)", R"(HKLM\B: "kept" = sz "3")"},
      {2, 3, 4, 5, 8, 9, 10}},
+    {"a first line that is neither header nor entry, reported once",
+     "@@@\n[HKEY_LOCAL_MACHINE\\A]\n",
+     {R"(HKLM\A)"},
+     {1}},
+    {"hex data that breaks off leaves the next lines alone",
+     R"(REGEDIT4
+[HKEY_LOCAL_MACHINE\A]
+"a"=hex:01,02,\
+"b"="kept"
+"c"=hex:03,\
+; a comment
+"d"=hex:04,\
+[HKEY_LOCAL_MACHINE\B]
+"e"=dword:00000001
+)",
+     {R"(HKLM\A)", R"(HKLM\A: "b" = sz "kept")", R"(HKLM\B)", R"(HKLM\B: "e" = dword 1)"},
+     {3, 5, 7}},
     {"values before any key",
      "REGEDIT4\n\"a\"=\"x\"\n[HKEY_LOCAL_MACHINE\\A]\n",
      {R"(HKLM\A)"},

@@ -4,6 +4,7 @@
 
 #include "registry/RegistryError.h"
 
+#include <QDir>
 #include <functional>
 
 namespace {
@@ -181,6 +182,11 @@ const RefusedWrite RefusedWrites[] = {
     {"path deeper than 512 keys",
      [](RegistryStore& s) { s.CreateKey(HKLM, QStringLiteral("k\\").repeated(RegistryTree::MaxDepth + 1)); }},
     {"value name with a control character", [](RegistryStore& s) { s.WriteDWord(HKLM, u"A", "x\x01", 1); }},
+    // UTF-8 cannot hold an unpaired surrogate: it would come back as "?".
+    {"key name with an unpaired surrogate", [](RegistryStore& s) { s.CreateKey(HKLM, u"A\\x\xd800"); }},
+    {"value name with an unpaired surrogate", [](RegistryStore& s) { s.WriteDWord(HKLM, u"A", QChar(0xdc00), 1); }},
+    {"string with an unpaired surrogate",
+     [](RegistryStore& s) { s.WriteString(HKLM, u"A", "v", QStringLiteral("x") + QChar(0xd800)); }},
     {"deleting a root", [](RegistryStore& s) { s.DeleteKey(HKLM, u"\\"); }},
     {"a change that fails half-way",
      [](RegistryStore& s) {
@@ -207,5 +213,44 @@ TEST_P(RegistryRefusedWrite, RaisesAndLeavesTheFileAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(BadWrites, RegistryRefusedWrite, ::testing::ValuesIn(RefusedWrites));
+
+TEST_F(RegistryFileTest, FileErrorsNameTheStoreFile)
+{
+    struct Case {
+        const char* Title;
+        QString StoreName;  // in the test folder
+        QString FolderName; // made before the write
+        QByteArray Content; // of the store file when not empty
+        QString Message;    // %1: the store file, %2: the test folder
+    };
+    const Case cases[] = {
+        {"folder is a file", QStringLiteral("plain/registry.reg"), QString(), {},
+         QStringLiteral("Cannot create folder %2/plain for registry file %1")},
+        {"file is a folder", QStringLiteral("registry.reg"), QStringLiteral("registry.reg"), {},
+         QStringLiteral("Cannot read registry file %1: ")},
+        {"backup is a folder", QStringLiteral("registry.reg"), QStringLiteral("registry.reg.bak"), "REGEDIT4\n@@@\n",
+         QStringLiteral("Cannot back up registry file %1 to %1.bak: ")},
+    };
+    WriteBytes(FDir.filePath(QStringLiteral("plain")), "a file");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Title);
+        const QString path = FDir.filePath(c.StoreName);
+        if (!c.FolderName.isEmpty())
+            ASSERT_TRUE(QDir(FDir.path()).mkdir(c.FolderName));
+        if (!c.Content.isEmpty())
+            WriteBytes(path, c.Content);
+        RegistryStore store(path);
+        try {
+            store.WriteDWord(HKLM, u"A", QStringLiteral("v"), 1);
+            ADD_FAILURE() << "no error";
+        } catch (const ERegistryError& e) {
+            EXPECT_TRUE(e.Message().startsWith(c.Message.arg(path, FDir.path()))) << e.Message().toStdString();
+        }
+        if (!c.Content.isEmpty())
+            EXPECT_EQ(ReadBytes(path), c.Content);
+        if (!c.FolderName.isEmpty())
+            ASSERT_TRUE(QDir(FDir.filePath(c.FolderName)).removeRecursively());
+    }
+}
 
 } // namespace

@@ -15,6 +15,8 @@ const QByteArray Sample = R"(REGEDIT4
 "Bin"=hex:01,02
 "Exp"=hex(2):25,50,41,54,48,25,00
 "Sz"=hex(1):41,42,00,43,00
+"NoEnd"=hex(1):41,42
+"Latin"=hex(1):5a,fc,00
 "Multi"=hex(7):41,00,00
 @="unnamed"
 [HKEY_LOCAL_MACHINE\Software\Brightmoor\Zarnpick\Forms]
@@ -35,7 +37,7 @@ struct ReadCase {
     Kind Type;
     RegistryStatus Status;
     quint32 DWord;
-    const char* Text;
+    QString Text;
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os)
@@ -54,7 +56,10 @@ const ReadCase ReadCases[] = {
     {"the same path under another root", HKCU, Key, u"UserName", Kind::String, RegistryStatus::Found, 0,
      "other root"},
     {"expandable string taken as stored", HKLM, Key, u"Exp", Kind::String, RegistryStatus::Found, 0, "%PATH%"},
-    {"raw string up to its first zero", HKLM, Key, u"Sz", Kind::String, RegistryStatus::Found, 0, "AB"},
+    {"plain string in hex, zeros inside kept", HKLM, Key, u"Sz", Kind::String, RegistryStatus::Found, 0,
+     QStringView(u"AB\0C", 4).toString()},
+    {"raw string without its closing zero", HKLM, Key, u"NoEnd", Kind::String, RegistryStatus::Found, 0, "AB"},
+    {"raw string not in UTF-8", HKLM, Key, u"Latin", Kind::String, RegistryStatus::WrongType, 0, ""},
     {"missing key", HKLM, u"Software\\Brightmoor\\Other", u"UserName", Kind::String, RegistryStatus::MissingKey, 0,
      ""},
     {"missing key under another root", RegistryRoot::Users, Key, u"Count", Kind::DWord, RegistryStatus::MissingKey,
@@ -93,7 +98,7 @@ TEST_P(RegistryTypedRead, ReportsStatusAndValue)
     } else {
         const RegistryRead<QString> read = tree.ReadString(c.Root, c.Path, c.Name);
         EXPECT_EQ(read.Status, c.Status);
-        EXPECT_EQ(read.Value, QString::fromUtf8(c.Text));
+        EXPECT_EQ(read.Value, c.Text);
     }
     EXPECT_EQ(tree.ValueExists(c.Root, c.Path, c.Name), c.Status != RegistryStatus::MissingKey &&
                                                              c.Status != RegistryStatus::MissingValue);
@@ -113,7 +118,8 @@ TEST_F(RegistryFileTest, ListsSubKeysAndValuesInFileOrderWithFirstSpelling)
     EXPECT_EQ(tree.SubKeyNames(HKLM, u""), QStringList({QStringLiteral("Software")}));
     EXPECT_EQ(tree.SubKeyNames(HKLM, u"Software\\Brightmoor\\Zarnpick\\Forms"), QStringList({QStringLiteral("Deep")}));
     EXPECT_EQ(tree.SubKeyNames(HKLM, u"Software\\Nothing"), QStringList());
-    EXPECT_EQ(tree.ValueNames(HKLM, Key), QStringList({"UserName", "Count", "Bin", "Exp", "Sz", "Multi", ""}));
+    EXPECT_EQ(tree.ValueNames(HKLM, Key),
+              QStringList({"UserName", "Count", "Bin", "Exp", "Sz", "NoEnd", "Latin", "Multi", ""}));
     EXPECT_EQ(tree.ValueNames(HKLM, u"Software\\Brightmoor\\Zarnpick\\Scales"), QStringList());
     EXPECT_EQ(tree.ValueNames(HKLM, u"Software\\Nothing"), QStringList());
     EXPECT_TRUE(tree.KeyExists(HKLM, u""));
