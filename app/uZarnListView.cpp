@@ -194,24 +194,55 @@ void TZarnListView::Arrange(TListArrangement arrangement)
 void TZarnListView::SetFileName(const QString& fileName)
 {
     FNames.clear();
+    const bool sorted = FLines.Sorted();
     FLines.Clear();
-    TextLines read;
-    try {
-        read = ReadTextLines(fileName, FController.InputLimits.MaxHotspotFileBytes);
-    } catch (const EFOpenError&) {
-        return; // a missing file shows no names
-    }
-    FEncoding = read.Encoding;
-    FLines.AddStrings(read.Lines);
-    FFileName = fileName;
+    FLinesInFile = false;
     QSet<QString> seen;
-    for (int i = 0; i < FLines.Count(); ++i) {
-        const std::optional<QString> name = TargetNameOfLine(FLines[i]);
+    const auto takeName = [&](const QString& line) {
+        const std::optional<QString> name = TargetNameOfLine(line);
         if (name && !seen.contains(name->toCaseFolded())) {
             seen.insert(name->toCaseFolded());
             FNames.push_back(*name);
         }
+    };
+    const qint64 maxBytes = FController.InputLimits.MaxHotspotFileBytes;
+    try {
+        if (sorted) {
+            // After a rename the lines are held sorted, without repeats.
+            const TextLines read = ReadTextLines(fileName, maxBytes);
+            FEncoding = read.Encoding;
+            FLines.AddStrings(read.Lines);
+            for (int i = 0; i < FLines.Count(); ++i)
+                takeName(FLines[i]);
+        } else {
+            // Lines in file order are the file itself: only the names are
+            // kept, and the file is read again when a rename needs it (the
+            // picture box holds the lines already).
+            FEncoding = VisitTextFileLines(fileName, maxBytes, takeName);
+            FLinesInFile = true;
+        }
+    } catch (const EFOpenError&) {
+        FNames.clear();
+        FLines.Clear();
+        FLinesInFile = false;
+        return; // a missing file shows no names
     }
+    FFileName = fileName;
+}
+
+TStringList TZarnListView::Lines() const
+{
+    TStringList lines(FLines.Sorted());
+    if (!FLinesInFile) {
+        lines.AssignFrom(FLines);
+        return lines;
+    }
+    try {
+        lines.AddStrings(ReadTextLines(FFileName, FController.InputLimits.MaxHotspotFileBytes).Lines);
+    } catch (const EFOpenError&) {
+        // gone since: nothing to show
+    }
+    return lines;
 }
 
 void TZarnListView::FillItems(bool checked)
@@ -256,6 +287,10 @@ bool TZarnListView::RenameHotSpot(const QString& fileName, const QString& oldNam
     }
     // Sorted before the line is chosen, so this file and the picture box
     // (which keeps its lines sorted the same way) rename the same line.
+    if (FLinesInFile) {
+        FLines = Lines();
+        FLinesInFile = false;
+    }
     FLines.SetSorted(true);
     for (int i = 0; i < FLines.Count(); ++i) {
         const QString line = FLines[i];

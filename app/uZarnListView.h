@@ -71,7 +71,7 @@ public:
 
     // The file's lines: in file order until the first rename, sorted
     // (ignoring case, no repeats) from then on.
-    const TStringList& Lines() const { return FLines; }
+    TStringList Lines() const;
     // The distinct target names of Lines (ignoring case), each as written
     // in its first line, in the order of those lines.
     const QStringList& Names() const { return FNames; }
@@ -113,6 +113,9 @@ private:
 
     TZarnController& FController;
     TStringList FLines;
+    // True while the lines are those of FileName as it is, in file order:
+    // then FLines is left empty and the file read again when needed.
+    bool FLinesInFile = false;
     QStringList FNames;
     QString FFileName;
     TextEncoding FEncoding = TextEncoding::Utf8;

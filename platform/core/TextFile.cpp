@@ -5,9 +5,11 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -23,22 +25,24 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-QStringList SplitLines(const QString& text)
+// The lines of file content, cut on its CR and LF bytes: in UTF-8 as in
+// Windows-1252 those bytes stand only for themselves.
+std::vector<QByteArrayView> SplitLines(QByteArrayView bytes)
 {
-    QStringList lines;
+    std::vector<QByteArrayView> lines;
     qsizetype start = 0;
-    const qsizetype n = text.size();
+    const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines.push_back(text.mid(start, i - start));
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(bytes.sliced(start, i - start));
+            if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
                 ++i;
             start = i + 1;
         }
     }
     if (start < n)
-        lines.push_back(text.mid(start));
+        lines.push_back(bytes.sliced(start));
     return lines;
 }
 
@@ -49,7 +53,7 @@ bool IsAscii(QByteArrayView bytes)
 
 } // namespace
 
-QString DecodeWindows1252(const QByteArray& bytes)
+QString DecodeWindows1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
@@ -82,18 +86,46 @@ bool EncodeWindows1252(const QString& text, QByteArray& out)
     return true;
 }
 
+namespace {
+
+// Whether every line is UTF-8, checked without making their text.
+bool AllUtf8(const std::vector<QByteArrayView>& lines)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString buffer;
+    for (const QByteArrayView line : lines) {
+        if (buffer.size() < line.size())
+            buffer.resize(line.size());
+        utf8.appendToBuffer(buffer.data(), line);
+        if (utf8.hasError())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TextEncoding VisitTextLines(const QByteArray& bytes, const std::function<void(QString line)>& visit)
+{
+    // Lines are cut first and decoded one by one, so the file's text is
+    // never held whole beside its lines.
+    const bool bom = bytes.startsWith(kBom);
+    // Only the first mark is the file's; any other is text and stays.
+    const std::vector<QByteArrayView> lines = SplitLines(QByteArrayView(bytes).sliced(bom ? kBom.size() : 0));
+    if (AllUtf8(lines)) {
+        for (const QByteArrayView line : lines)
+            visit(DecodeUtf8Exactly(line).value_or(QString()));
+        return bom ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
+    }
+    for (const QByteArrayView line : SplitLines(bytes))
+        visit(DecodeWindows1252(line));
+    return TextEncoding::Windows1252;
+}
+
 TextLines DecodeTextLines(const QByteArray& bytes)
 {
     TextLines result;
-    const bool bom = bytes.startsWith(kBom);
-    // Only the first mark is the file's; any other is text and stays.
-    if (std::optional<QString> text = DecodeUtf8Exactly(QByteArrayView(bytes).sliced(bom ? kBom.size() : 0))) {
-        result.Encoding = bom ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
-        result.Lines = SplitLines(*text);
-    } else {
-        result.Encoding = TextEncoding::Windows1252;
-        result.Lines = SplitLines(DecodeWindows1252(bytes));
-    }
+    result.Encoding = VisitTextLines(bytes, [&result](QString line) { result.Lines.push_back(std::move(line)); });
     return result;
 }
 
@@ -144,22 +176,54 @@ QString Megabytes(qint64 bytes)
                             .arg(fileName, Megabytes(size), Megabytes(maxBytes)));
 }
 
+// The file's bytes, but no more than one byte beyond maxBytes: a pipe or a
+// device tells no size, and a buffer of maxBytes would cost that much even
+// for a small file.
+QByteArray ReadUpTo(QFile& file, qint64 maxBytes)
+{
+    if (maxBytes < 0)
+        return file.readAll();
+    QByteArray bytes;
+    bytes.reserve(std::min(file.size(), maxBytes) + 1);
+    char chunk[65536];
+    while (bytes.size() <= maxBytes) {
+        const qint64 got = file.read(chunk, std::min<qint64>(sizeof chunk, maxBytes + 1 - bytes.size()));
+        if (got <= 0)
+            break;
+        bytes.append(chunk, got);
+    }
+    return bytes;
+}
+
 } // namespace
 
-TextLines ReadTextLines(const QString& fileName, qint64 maxBytes)
+namespace {
+
+QByteArray ReadTextFile(const QString& fileName, qint64 maxBytes)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
     if (maxBytes >= 0 && file.size() > maxBytes)
         ThrowTooLarge(fileName, file.size(), maxBytes);
-    // Read with the bound as well: a pipe or device tells no size.
-    const QByteArray bytes = maxBytes >= 0 ? file.read(maxBytes + 1) : file.readAll();
+    QByteArray bytes = ReadUpTo(file, maxBytes);
     if (maxBytes >= 0 && bytes.size() > maxBytes)
         ThrowTooLarge(fileName, bytes.size(), maxBytes);
     if (file.error() != QFileDevice::NoError)
         throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
-    return DecodeTextLines(bytes);
+    return bytes;
+}
+
+} // namespace
+
+TextLines ReadTextLines(const QString& fileName, qint64 maxBytes)
+{
+    return DecodeTextLines(ReadTextFile(fileName, maxBytes));
+}
+
+TextEncoding VisitTextFileLines(const QString& fileName, qint64 maxBytes, const std::function<void(QString line)>& visit)
+{
+    return VisitTextLines(ReadTextFile(fileName, maxBytes), visit);
 }
 
 void WriteTextLines(const QString& fileName, const QStringList& lines, TextEncoding encoding)

@@ -9,8 +9,10 @@
 // the last line gets one when it had none.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 enum class TextEncoding {
     Utf8,        // new files, and files that were valid UTF-8
@@ -25,6 +27,9 @@ struct TextLines {
 
 // Splits and decodes file content.
 TextLines DecodeTextLines(const QByteArray& bytes);
+// The same, handing each line to visit in turn instead of holding them
+// all; returns the encoding.
+TextEncoding VisitTextLines(const QByteArray& bytes, const std::function<void(QString line)>& visit);
 // Encodes lines, each followed by CR LF. Windows-1252 lines that hold
 // characters it cannot represent, or whose bytes would read back as UTF-8,
 // are written as UTF-8 instead; UTF-8 gets a byte-order mark when the first
@@ -32,7 +37,7 @@ TextLines DecodeTextLines(const QByteArray& bytes);
 // they hold no CR, LF or unpaired surrogate).
 QByteArray EncodeTextLines(const QStringList& lines, TextEncoding encoding);
 
-QString DecodeWindows1252(const QByteArray& bytes);
+QString DecodeWindows1252(QByteArrayView bytes);
 // False when a character has no Windows-1252 byte.
 bool EncodeWindows1252(const QString& text, QByteArray& out);
 
@@ -42,6 +47,8 @@ inline constexpr qint64 kAnyFileSize = -1;
 // Throws EFOpenError "Cannot open file <name>", and EFileTooLarge, before
 // reading anything, for a file of more than maxBytes (unless kAnyFileSize).
 TextLines ReadTextLines(const QString& fileName, qint64 maxBytes = kAnyFileSize);
+// ReadTextLines handing each line to visit; returns the encoding.
+TextEncoding VisitTextFileLines(const QString& fileName, qint64 maxBytes, const std::function<void(QString line)>& visit);
 // Atomic: the old file stays whole until the new one is complete.
 // Throws EFCreateError "Cannot create file <name>".
 void WriteTextLines(const QString& fileName, const QStringList& lines,

@@ -3,6 +3,7 @@
 #include "core/Exceptions.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,40 @@ TEST_F(HotspotsFiles, LoadRefusesOtherExtensionsAndMissingFilesWithoutChange)
     EXPECT_EQ(zones.HotspotsDef().Lines(), QStringList{"keep/me=3;"});
     zones.LoadHotspots(Path("b.HSF"));
     EXPECT_EQ(zones.HotspotsDef().Lines(), QStringList{"x/y=3;"});
+}
+
+// Files above the limit are refused before they are read, by every reader
+// of hotspot files, naming the file; what was loaded stays.
+TEST_F(HotspotsFiles, FilesAboveTheSizeLimitAreRefusedNamingTheFile)
+{
+    QByteArray big;
+    for (int i = 0; big.size() <= 3 * 1024 * 1024; ++i)
+        big += QStringLiteral("map.jpg/Place %1=-1;1,1;5,5;\r\n").arg(i).toUtf8();
+    WriteBytes(Path("big.hsf"), big);
+    WriteBytes(Path("small.hsf"), "map.jpg/Lake=-1;1,1;5,5;\r\n");
+    TInputLimits limits;
+    limits.MaxHotspotFileBytes = 2 * 1024 * 1024;
+    zones.SetInputLimits(limits);
+    zones.LoadHotspots(Path("small.hsf"));
+
+    const QString expected = "File " + Path("big.hsf") + " is too large (3.0 MB); files of more than 2 MB are not read.";
+    const auto expectRefused = [&](const std::function<void()>& read, const char* what) {
+        try {
+            read();
+            ADD_FAILURE() << what;
+        } catch (const EFileTooLarge& e) {
+            EXPECT_EQ(e.Message(), expected) << what;
+        }
+    };
+    expectRefused([&] { zones.LoadHotspots(Path("big.hsf")); }, "LoadHotspots");
+    EXPECT_EQ(zones.HotspotsDef().Lines(), QStringList{"map.jpg/Lake=-1;1,1;5,5;"});
+    expectRefused([&] { ReadTextLines(Path("big.hsf"), limits.MaxHotspotFileBytes); }, "ReadTextLines");
+    EXPECT_EQ(ReadTextLines(Path("big.hsf")).Lines.size(), big.count('\n')); // no limit asked for
+
+    limits.MaxHotspotFileBytes = big.size(); // the limit itself is allowed
+    zones.SetInputLimits(limits);
+    zones.LoadHotspots(Path("big.hsf"));
+    EXPECT_EQ(zones.HotspotsDef().Count(), big.count('\n'));
 }
 
 TEST_F(HotspotsFiles, SaveWritesTheFolderLineThenTheLinesWithCrLf)
