@@ -9,10 +9,10 @@
 
 TOverviewImage::TOverviewImage(QWidget* parent) : QWidget(parent) {}
 
-bool TOverviewImage::LoadFromFile(const QString& fileName)
+bool TOverviewImage::LoadFromFile(const QString& fileName, const TInputLimits& limits)
 {
     try {
-        SetImage(LoadGraphicFile(fileName).Image);
+        SetImage(LoadGraphicFile(fileName, limits).Image);
     } catch (const Exception&) {
         return false;
     }

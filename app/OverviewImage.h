@@ -2,6 +2,7 @@
 // The small overview of the shown map: the whole picture stretched into the
 // widget; a press reports where, so the window can centre the map there.
 
+#include "core/InputLimits.h"
 #include "gui/InputTypes.h"
 
 #include <QImage>
@@ -12,8 +13,9 @@ class TOverviewImage : public QWidget {
 public:
     explicit TOverviewImage(QWidget* parent = nullptr);
 
-    // False when the file cannot be read; the image stays as it was.
-    bool LoadFromFile(const QString& fileName);
+    // False when the file cannot be read or is beyond limits; the image
+    // stays as it was.
+    bool LoadFromFile(const QString& fileName, const TInputLimits& limits);
     // The same from pixels already decoded (the shown picture's own).
     void SetImage(const QImage& image);
     const QImage& Image() const { return FImage; }

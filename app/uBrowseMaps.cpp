@@ -96,7 +96,7 @@ void TBrowseMaps::OnTreeChange(QObject*, TTreeNode* node)
         if (zones->PicturesDir() + zones->PictureFilename() == FOverviewFileName && zones->Picture().HasGraphic())
             FImage1->SetImage(zones->Picture().Image());
         else
-            FImage1->LoadFromFile(FOverviewFileName);
+            FImage1->LoadFromFile(FOverviewFileName, box->InputLimits()); // the controller's, as every box has them
     }
 }
 

@@ -259,7 +259,7 @@ void TCustomPictozones::LoadPicture(const QString& fileName)
     // Decode first: a picture that cannot be read leaves everything as it was.
     TPicture picture;
     picture.IncrementalDisplay = FImage.IncrementalDisplay;
-    picture.LoadFromFile(path);
+    picture.LoadFromFile(path, FInputLimits);
 
     FreeRegions(FHotspotsDef, FRegions);
     FImage = std::move(picture);

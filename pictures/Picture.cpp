@@ -6,7 +6,7 @@ const QImage& TPicture::Image() const
     return FGraphic ? FGraphic->Image : kNone;
 }
 
-void TPicture::LoadFromFile(const QString& fileName)
+void TPicture::LoadFromFile(const QString& fileName, const TInputLimits& limits)
 {
-    FGraphic = LoadGraphicFile(fileName);
+    FGraphic = LoadGraphicFile(fileName, limits);
 }

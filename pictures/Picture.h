@@ -17,9 +17,9 @@ public:
     // Null image when there is no graphic.
     const QImage& Image() const;
 
-    // Decodes the file chosen by its extension; on failure throws and
-    // leaves this picture as it was.
-    void LoadFromFile(const QString& fileName);
+    // Decodes the file chosen by its extension within limits; on failure
+    // throws and leaves this picture as it was.
+    void LoadFromFile(const QString& fileName, const TInputLimits& limits = {});
     void SetGraphic(Graphic graphic) { FGraphic = std::move(graphic); }
     void Clear() { FGraphic.reset(); }
 

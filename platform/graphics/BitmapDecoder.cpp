@@ -1,6 +1,5 @@
 #include "graphics/BitmapDecoder.h"
 
-#include "core/Exceptions.h"
 #include "graphics/BitmapLayout.h"
 #include "graphics/PictureLimits.h"
 
@@ -9,37 +8,69 @@
 
 namespace {
 
-// Reads data as the given format only; a null image when that fails.
-QImage ReadAs(const QByteArray& data, const char* format)
+// A reader of data as the given format only.
+class FormatReader {
+public:
+    FormatReader(const QByteArray& data, const char* format, const TInputLimits& limits)
+    {
+        FBuffer.setData(data);
+        FBuffer.open(QIODevice::ReadOnly);
+        FReader.setDevice(&FBuffer);
+        FReader.setFormat(format);
+        FReader.setAutoDetectImageFormat(false); // without a handler for format (no ico plugin), never sniff
+        // Qt's default bound may be below ours; our own size check has run.
+        FReader.setAllocationLimit(QtAllocationLimitMegabytes(limits));
+    }
+
+    QImageReader& Reader() { return FReader; }
+
+    // Reads into image (Qt reuses it when size and format match); false
+    // when there is no picture.
+    bool Read(QImage& image)
+    {
+        return FReader.read(&image) && image.width() > 0 && image.height() > 0;
+    }
+
+private:
+    QBuffer FBuffer;
+    QImageReader FReader;
+};
+
+[[noreturn]] void RefuseIcon()
 {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(false); // without a handler for format (no ico plugin), never sniff
-    // Qt's default bound (128 MB) is below ours; the layout check has run.
-    reader.setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)));
-    QImage image = reader.read();
-    if (image.width() <= 0 || image.height() <= 0)
-        return {};
-    return image;
+    throw EInvalidGraphic(QStringLiteral("Icon image is not valid"));
 }
 
 } // namespace
 
-QImage DecodeBitmap(const QByteArray& data)
+QImage DecodeBitmap(const QByteArray& data, const TInputLimits& limits)
 {
-    CheckBitmapLayout(data);
-    QImage image = ReadAs(data, "bmp");
-    if (image.isNull())
+    const BitmapLayout layout = CheckBitmapLayout(data, limits);
+    QImage image;
+    if (layout.RunLength) {
+        // Qt's reader fills this very image when it has the size and
+        // format it expects, so skipped pixels keep colour 0.
+        image = QImage(layout.Size, QImage::Format_Indexed8);
+        image.fill(0);
+    }
+    FormatReader reader(data, "bmp", limits);
+    if (!reader.Read(image))
         throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid: unreadable content"));
     return image;
 }
 
-QImage DecodeIcon(const QByteArray& data)
+QImage DecodeIcon(const QByteArray& data, const TInputLimits& limits)
 {
-    QImage image = ReadAs(data, "ico");
-    if (image.isNull())
-        throw EInvalidGraphic(QStringLiteral("Icon image is not valid"));
+    const QString tooLarge = QStringLiteral("Icon image is not valid: too large: ");
+    FormatReader reader(data, "ico", limits);
+    // The directory's size, before any pixel is read.
+    const QSize stated = reader.Reader().size();
+    if (stated.isValid())
+        CheckPictureSize(stated.width(), stated.height(), limits, tooLarge);
+    QImage image;
+    if (!reader.Read(image))
+        RefuseIcon();
+    // A directory entry of 256 (stored as 0) defers to the image's own header.
+    CheckPictureSize(image.width(), image.height(), limits, tooLarge);
     return image;
 }

@@ -1,6 +1,5 @@
 #include "graphics/BitmapLayout.h"
 
-#include "core/Exceptions.h"
 #include "graphics/PictureLimits.h"
 
 #include <QString>
@@ -8,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -82,17 +82,59 @@ qint64 TableEnd(const Header& header)
     return end;
 }
 
+// Whether the run-length data from start covers the picture as far as it
+// means to: it reaches its end-of-bitmap mark, or its end-of-line marks
+// and jumps pass the last row, before the data ends. Runs and literal
+// pixels only move along a row, so they need no counting.
+bool RunLengthDataComplete(const QByteArray& data, qint64 start, qint64 height, bool fourBits)
+{
+    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
+    const qint64 size = data.size();
+    qint64 at = start;
+    qint64 row = 0;
+    while (row < height) {
+        if (at + 2 > size)
+            return false;
+        const uchar count = bytes[at];
+        const uchar code = bytes[at + 1];
+        at += 2;
+        if (count != 0)
+            continue; // count pixels of one value
+        switch (code) {
+        case 0: // end of line
+            ++row;
+            break;
+        case 1: // end of bitmap
+            return true;
+        case 2: // jump right and down
+            if (at + 2 > size)
+                return false;
+            row += bytes[at + 1];
+            at += 2;
+            break;
+        default: { // code literal pixels, padded to 16 bits
+            const qint64 literal = fourBits ? (code + 1) / 2 : code;
+            at += literal + (literal & 1);
+            if (at > size)
+                return false;
+        }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-void CheckBitmapLayout(const QByteArray& data)
+BitmapLayout CheckBitmapLayout(const QByteArray& data, const TInputLimits& limits)
 {
     const Header header = ReadHeader(data);
     const qint64 width = header.Width;
     const qint64 height = std::abs(header.Height);
     if (width <= 0 || height == 0)
         Refuse(QStringLiteral("no pixels (%1 x %2)").arg(header.Width).arg(header.Height));
-    if (width * height > MaxPicturePixels)
-        Refuse(QStringLiteral("too large (%1 x %2 pixels)").arg(width).arg(height));
+    CheckPictureSize(width, height, limits, QStringLiteral("Bitmap image is not valid: too large: "));
+    if (height > std::numeric_limits<qint32>::max()) // the most negative height, under a vast limit
+        Refuse(QStringLiteral("too large: height %1").arg(height));
     switch (header.BitCount) {
     case 1: case 4: case 8: case 16: case 24: case 32:
         break;
@@ -107,20 +149,28 @@ void CheckBitmapLayout(const QByteArray& data)
     // table when the offset points into the headers.
     const qint64 pixelStart = std::max<qint64>(header.PixelOffset, TableEnd(header));
 
-    qint64 pixelBytes = 0;
+    const qint64 available = size - pixelStart; // negative when the colour table is cut
+    const BitmapLayout layout{QSize(int(width), int(height)), header.Compression == Rle8 || header.Compression == Rle4};
     switch (header.Compression) {
     case Rgb:
     case BitFields:
-    case AlphaBitFields:
-        pixelBytes = (width * header.BitCount + 31) / 32 * 4 * height; // rows padded to 4 bytes
+    case AlphaBitFields: {
+        const qint64 rowBytes = (width * header.BitCount + 31) / 32 * 4; // rows padded to 4 bytes
+        // Divided, since rows x height may not fit in 64 bits under a large limit.
+        if (available < 0 || rowBytes > available / height)
+            Refuse(QStringLiteral("pixel data cut short"));
         break;
+    }
     case Rle8:
     case Rle4:
-        pixelBytes = std::max<qint64>(header.ImageSize, 1); // the stated compressed size, when given
+        // The stated compressed size, when given, must be there as well.
+        if (available < std::max<qint64>(header.ImageSize, 1))
+            Refuse(QStringLiteral("pixel data cut short"));
+        if (!RunLengthDataComplete(data, pixelStart, height, header.Compression == Rle4))
+            Refuse(QStringLiteral("run-length data cut short"));
         break;
     default:
-        return; // the reader refuses what it does not know
+        break; // the reader refuses what it does not know
     }
-    if (pixelStart + pixelBytes > size)
-        Refuse(QStringLiteral("pixel data cut short"));
+    return layout;
 }

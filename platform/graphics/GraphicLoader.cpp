@@ -28,23 +28,25 @@ std::optional<GraphicKind> GraphicKindOfFile(const QString& fileName)
     return std::nullopt;
 }
 
-QImage DecodeGraphic(GraphicKind kind, const QByteArray& data)
+QImage DecodeGraphic(GraphicKind kind, const QByteArray& data, const TInputLimits& limits)
 {
     switch (kind) {
     case GraphicKind::Bitmap:
-        return DecodeBitmap(data);
+        return DecodeBitmap(data, limits);
     case GraphicKind::Jpeg:
-        return DecodeJpeg(data);
+        return DecodeJpeg(data, limits);
     case GraphicKind::Icon:
-        return DecodeIcon(data);
+        return DecodeIcon(data, limits);
     }
     throw EInvalidGraphic(QStringLiteral("Unknown picture kind"));
 }
 
-Graphic LoadGraphicFile(const QString& fileName)
+Graphic LoadGraphicFile(const QString& fileName, const TInputLimits& limits)
 {
     const std::optional<GraphicKind> kind = GraphicKindOfFile(fileName);
     if (!kind)
-        throw EInvalidGraphic(QStringLiteral("Unknown picture file extension (.%1)").arg(ExtensionOf(fileName)));
-    return Graphic{*kind, DecodeGraphic(*kind, ReadPictureFile(fileName))};
+        ThrowPictureError(fileName, QStringLiteral("Unknown picture file extension (.%1)").arg(ExtensionOf(fileName)));
+    return Graphic{*kind, DecodePictureFile(fileName, limits, [&](const QByteArray& data) {
+                       return DecodeGraphic(*kind, data, limits);
+                   })};
 }

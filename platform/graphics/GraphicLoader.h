@@ -3,6 +3,8 @@
 // the file's extension, ignoring letter case (.bmp, .jpg/.jpeg/.jpe/.jfif,
 // .ico), never by the content.
 
+#include "core/InputLimits.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -20,11 +22,16 @@ struct Graphic {
 // The kind the extension of fileName stands for, if any.
 std::optional<GraphicKind> GraphicKindOfFile(const QString& fileName);
 
-// Decodes data as kind. Throws EInvalidGraphic when it cannot.
-QImage DecodeGraphic(GraphicKind kind, const QByteArray& data);
+// Decodes data as kind within limits. Throws EInvalidGraphic when it
+// cannot, EPictureTooLarge (one of them) when the header asks for more
+// pixels than limits allow.
+QImage DecodeGraphic(GraphicKind kind, const QByteArray& data, const TInputLimits& limits = {});
 
-// Reads and decodes a picture file. Throws EInvalidGraphic ("Unknown picture
-// file extension (.xyz)") for an extension it does not know, checked before
-// the file is opened; EFOpenError ("Cannot open file <fileName>") for a file
-// that cannot be read; EInvalidGraphic for content that does not decode.
-Graphic LoadGraphicFile(const QString& fileName);
+// Reads and decodes a picture file within limits. Every error names the
+// file: EInvalidGraphic ("Picture <fileName> cannot be loaded: Unknown
+// picture file extension (.xyz)") for an extension it does not know,
+// checked before the file is opened; EFOpenError ("Cannot open file
+// <fileName>") for a file that cannot be read; EInvalidGraphic ("Picture
+// <fileName> cannot be loaded: <decoder's reason>") for content that does
+// not decode; EPictureTooLarge ("Picture <fileName> is too large: ...").
+Graphic LoadGraphicFile(const QString& fileName, const TInputLimits& limits = {});

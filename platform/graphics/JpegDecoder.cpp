@@ -1,6 +1,7 @@
 #include "graphics/JpegDecoder.h"
 
 #include "core/Exceptions.h"
+#include "graphics/JpegBudget.h"
 #include "graphics/PictureFile.h"
 #include "graphics/PictureLimits.h"
 
@@ -16,10 +17,6 @@ namespace {
 // Progressive data is re-read once per scan: a file of endless tiny scans
 // would keep us busy for hours (TurboJPEG's optional scan limit is the same).
 constexpr int MaxScans = 500;
-
-// libjpeg's working memory beside our picture; the coefficient buffer of a
-// progressive 4:4:4 picture of MaxPicturePixels needs 1.5 GiB.
-constexpr long MaxDecoderMemory = 2048L * 1024 * 1024;
 
 // Rows offered to libjpeg per call; it fills what one step of its pipeline
 // yields, so more rows save calls without costing memory.
@@ -69,10 +66,33 @@ void OnMessage(j_common_ptr info, int level)
 
 void IgnoreOutput(j_common_ptr) {}
 
+// libjpeg's progress monitor comes first, so libjpeg's pointer to it also
+// points to the whole.
+struct WorkMeter {
+    jpeg_progress_mgr Pub;
+    bool ReadingScans = false; // scans are read into the coefficient buffer
+    qint64 ScanPixels = 0; // gone over by the scans read so far
+    qint64 ScanBudget = 0; // see JpegBudget.h
+};
+
 void OnProgress(j_common_ptr info)
 {
-    if (info->is_decompressor && reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > MaxScans)
+    if (!info->is_decompressor)
+        return;
+    const auto* decoder = reinterpret_cast<j_decompress_ptr>(info);
+    if (decoder->input_scan_number > MaxScans)
         Abort(info, "Too many scans in a progressive picture");
+    WorkMeter& meter = *reinterpret_cast<WorkMeter*>(info->progress);
+    if (!meter.ReadingScans)
+        return;
+    // While scans are read, each call comes before one row of the current
+    // scan's blocks: v_samp_factor block rows of each of its components.
+    for (int i = 0; i < decoder->comps_in_scan; ++i) {
+        const jpeg_component_info& component = *decoder->cur_comp_info[i];
+        meter.ScanPixels += qint64(component.width_in_blocks) * component.v_samp_factor * DCTSIZE2;
+    }
+    if (meter.ScanPixels > meter.ScanBudget)
+        Abort(info, "Too many scans for the size of the picture");
 }
 
 // a * b / 255, rounded.
@@ -105,7 +125,7 @@ public:
         FErrors.Pub.error_exit = OnError;
         FErrors.Pub.emit_message = OnMessage;
         FErrors.Pub.output_message = IgnoreOutput;
-        FProgress.progress_monitor = OnProgress;
+        FMeter.Pub.progress_monitor = OnProgress;
     }
     ~Decompressor() { jpeg_destroy_decompress(&FInfo); } // safe before create: mem is null
     Decompressor(const Decompressor&) = delete;
@@ -123,21 +143,36 @@ public:
         return true;
     }
 
-    void ReadHeader(const QByteArray& data)
+    void ReadHeader(const QByteArray& data, long maxMemory)
     {
         jpeg_create_decompress(&FInfo);
-        FInfo.mem->max_memory_to_use = MaxDecoderMemory;
-        FInfo.progress = &FProgress;
+        FInfo.mem->max_memory_to_use = maxMemory;
+        FInfo.progress = &FMeter.Pub;
         jpeg_mem_src(&FInfo, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()));
         jpeg_read_header(&FInfo, TRUE);
     }
+
+    // After ReadHeader: the bytes from the first scan on.
+    qint64 ScanBytes() const { return qint64(FInfo.src->bytes_in_buffer); }
+
+    // After ReadHeader: 64 for each coefficient block of each component.
+    qint64 CoefficientPixels() const
+    {
+        qint64 pixels = 0;
+        for (int i = 0; i < FInfo.num_components; ++i)
+            pixels += qint64(FInfo.comp_info[i].width_in_blocks) * FInfo.comp_info[i].height_in_blocks * DCTSIZE2;
+        return pixels;
+    }
+    void SetScanBudget(qint64 pixels) { FMeter.ScanBudget = pixels; }
 
     // One pass of jpeg_read_scanlines straight into the rows of an image of
     // the header's size; no jpeg_finish_decompress, since whatever follows
     // the last row cannot change the picture.
     void ReadPixels(uchar* bits, qsizetype bytesPerLine)
     {
+        FMeter.ReadingScans = true; // a file of several scans is read whole here
         jpeg_start_decompress(&FInfo);
+        FMeter.ReadingScans = false;
         if (FInfo.output_width != FInfo.image_width || FInfo.output_height != FInfo.image_height || FInfo.output_components != 4)
             Abort(reinterpret_cast<j_common_ptr>(&FInfo), "Unexpected output layout");
         const bool fromCmyk = FInfo.out_color_space == JCS_CMYK;
@@ -161,7 +196,7 @@ public:
 
 private:
     ErrorManager FErrors{};
-    jpeg_progress_mgr FProgress{};
+    WorkMeter FMeter{};
     jpeg_decompress_struct FInfo{};
 };
 
@@ -188,10 +223,11 @@ J_COLOR_SPACE OutputSpaceFor(const jpeg_decompress_struct& info)
 
 } // namespace
 
-QImage DecodeJpeg(const QByteArray& data)
+QImage DecodeJpeg(const QByteArray& data, const TInputLimits& limits)
 {
     Decompressor decoder;
-    if (!decoder.Run([&] { decoder.ReadHeader(data); }))
+    const long maxMemory = JpegDecoderMemory(limits);
+    if (!decoder.Run([&] { decoder.ReadHeader(data, maxMemory); }))
         Throw(decoder.Error());
 
     jpeg_decompress_struct& info = decoder.Info();
@@ -199,8 +235,11 @@ QImage DecodeJpeg(const QByteArray& data)
     const qint64 height = info.image_height;
     if (width == 0 || height == 0) // libjpeg refuses these itself; never hand out an empty picture
         Throw(QStringLiteral("Picture has no pixels"));
-    if (width * height > MaxPicturePixels)
-        Throw(QStringLiteral("Picture too large (%1 x %2 pixels)").arg(width).arg(height));
+    CheckPictureSize(width, height, limits, QStringLiteral("JPEG error: Picture is too large: "));
+    const qint64 scanBytes = decoder.ScanBytes();
+    if (width * height > JpegPixelBudget(scanBytes))
+        Throw(QStringLiteral("Too little data for a picture of %1 x %2 pixels (%3 bytes)").arg(width).arg(height).arg(scanBytes));
+    decoder.SetScanBudget(JpegScanBudget(decoder.CoefficientPixels()));
     info.out_color_space = OutputSpaceFor(info);
 
     QImage image(int(width), int(height), QImage::Format_RGB32);
@@ -214,7 +253,7 @@ QImage DecodeJpeg(const QByteArray& data)
     return image;
 }
 
-QImage LoadJpegFile(const QString& fileName)
+QImage LoadJpegFile(const QString& fileName, const TInputLimits& limits)
 {
-    return DecodeJpeg(ReadPictureFile(fileName));
+    return DecodePictureFile(fileName, limits, [&](const QByteArray& data) { return DecodeJpeg(data, limits); });
 }

@@ -261,6 +261,21 @@ TEST_F(MainWindow, RefreshRebuildsTheTreeAndSelectsANodeAgain)
     EXPECT_EQ(window->CurrentPictozone()->ImageFileName(), "Europe.bmp");
 }
 
+TEST_F(MainWindow, PicturesAreLoadedWithinTheSettingsLimits)
+{
+    window->close();
+    ZarnController->InputLimits.MaxPicturePixels = 400 * 300 - 1;
+    Open();
+    ASSERT_EQ(dialogs.Errors.size(), 1u);
+    EXPECT_EQ(dialogs.Errors[0],
+              "Picture " + Folder() + "Europe/Europe.bmp is too large: 400 x 300 pixels (at most 119999 pixels)");
+
+    // Asia's picture is within them.
+    window->TreeView()->SetSelected(window->TreeView()->Item(2)); // Asia.bmp
+    ASSERT_NE(window->CurrentPictozone(), nullptr);
+    EXPECT_EQ(window->CurrentPictozone()->Pictozones()->Picture().Width(), 300);
+}
+
 class BrowseVariants : public MainWindow {};
 
 TEST_F(BrowseVariants, BlankMapsShowTheUnlabelledPictureUnderTheLabelledName)

@@ -32,10 +32,13 @@ QByteArray Patched16(QByteArray data, qsizetype offset, quint16 value)
     return data;
 }
 
-// A 4 x 2 bitmap of two colours, run-length encoded by hand.
-QByteArray RunLengthBitmap(quint32 statedDataSize)
+// A row of 1s, a row of 0s, the end-of-bitmap mark.
+const QByteArray TwoRows("\x04\x01\x00\x00" "\x04\x00\x00\x00" "\x00\x01", 10);
+
+// A 4 x 2 bitmap of two colours (0 blue, 1 yellow), run-length encoded by
+// hand with 8 or 4 bits per pixel.
+QByteArray RunLengthBitmap(quint32 statedDataSize, const QByteArray& pixels = TwoRows, quint16 bits = 8)
 {
-    const QByteArray pixels("\x04\x01\x00\x00" "\x04\x00\x00\x00" "\x00\x01", 10); // row of 1s, row of 0s, end
     QByteArray header(14 + 40 + 8, '\0');
     header[0] = 'B';
     header[1] = 'M';
@@ -45,8 +48,8 @@ QByteArray RunLengthBitmap(quint32 statedDataSize)
     header = Patched32(header, 18, 4);
     header = Patched32(header, 22, 2);
     header = Patched16(header, 26, 1); // planes
-    header = Patched16(header, 28, 8); // bits per pixel
-    header = Patched32(header, 30, 1); // RLE8
+    header = Patched16(header, 28, bits);
+    header = Patched32(header, 30, bits == 8 ? 1 : 2); // RLE8 or RLE4
     header = Patched32(header, 34, statedDataSize);
     header = Patched32(header, 46, 2); // colours used
     header = Patched32(header, 54, 0x000000ff); // blue
@@ -115,6 +118,11 @@ TEST(BitmapDecoder, RefusesLyingHeaders)
         {"palette of 1000 colours", Patched32(Patched16(bitmap, 28, 8), 46, 1000), "colour table"},
         {"compression 9", Patched32(bitmap, 30, 9), "unreadable"},
         {"run-length data larger than the file", RunLengthBitmap(11), "cut short"},
+        {"run-length data ending a row short", RunLengthBitmap(0, TwoRows.left(4)), "run-length data cut short"},
+        {"run-length data ending in a literal run", RunLengthBitmap(0, QByteArray("\x00\x04\x01\x01", 4)), "run-length data cut short"},
+        {"run-length data ending in a jump", RunLengthBitmap(0, QByteArray("\x00\x02\x01", 3)), "run-length data cut short"},
+        {"run-length data missing", RunLengthBitmap(0, {}), "cut short"},
+        {"4-bit run-length data ending a row short", RunLengthBitmap(0, QByteArray("\x04\x11\x00\x00", 4), 4), "run-length data cut short"},
         // The reader then takes the pixels from the end of the colour table.
         {"pixel offset 0, one byte short", Patched32(palette, 10, 0).chopped(1), "cut short"},
     };
@@ -156,6 +164,37 @@ TEST(BitmapDecoder, AcceptsHeadersThatAreOddButTrue)
         ASSERT_EQ(image.size(), QSize(4, 2));
         EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 255)) << "bottom-up: the first row stored is the last shown";
         EXPECT_EQ(image.pixel(3, 1), qRgb(255, 255, 0));
+    }
+}
+
+TEST(BitmapDecoder, ReadsRunLengthDataAsFarAsItGoesAndLeavesTheRestInTheFirstColour)
+{
+    constexpr QRgb blue = 0xff0000ff, yellow = 0xffffff00;
+    struct Case {
+        const char* Name;
+        QByteArray Data;
+        QRgb Top[4], Bottom[4];
+    };
+    const Case cases[] = {
+        {"early end-of-bitmap mark", RunLengthBitmap(0, QByteArray("\x02\x01\x00\x01", 4)),
+         {blue, blue, blue, blue}, {yellow, yellow, blue, blue}},
+        {"end-of-line marks to the last row, no end mark", RunLengthBitmap(0, TwoRows.left(8)),
+         {blue, blue, blue, blue}, {yellow, yellow, yellow, yellow}},
+        {"jump past the last row", RunLengthBitmap(0, QByteArray("\x01\x01\x00\x02\x01\x05", 6)),
+         {blue, blue, blue, blue}, {yellow, blue, blue, blue}},
+        {"literal runs", RunLengthBitmap(0, QByteArray("\x00\x03\x01\x00\x01\x00" "\x00\x00" "\x00\x01", 10)),
+         {blue, blue, blue, blue}, {yellow, blue, yellow, blue}},
+        {"4 bits: literal and repeated pairs", RunLengthBitmap(0, QByteArray("\x00\x04\x01\x10\x00\x00" "\x04\x01" "\x00\x01", 10), 4),
+         {blue, yellow, blue, yellow}, {blue, yellow, yellow, blue}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QImage image = DecodeBitmap(c.Data).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(image.size(), QSize(4, 2));
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(image.pixel(x, 0), c.Top[x]) << "top, x " << x;
+            EXPECT_EQ(image.pixel(x, 1), c.Bottom[x]) << "bottom, x " << x;
+        }
     }
 }
 

@@ -1,11 +1,14 @@
 // Picture files: the extension, in any letter case, picks the decoder; the
-// content is never sniffed; files that cannot be read and extensions nobody
-// knows give the errors the picture holders show.
+// content is never sniffed; files that cannot be read, extensions nobody
+// knows and pictures beyond the limits give the errors the picture holders
+// show, each naming the file.
 
 #include "PictureFixtures.h"
+#include "QtPrinters.h"
 
 #include "core/Exceptions.h"
 #include "graphics/GraphicLoader.h"
+#include "graphics/PictureLimits.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -70,17 +73,59 @@ TEST_F(GraphicLoaderTest, NeverGuessesTheFormatFromTheContent)
         SCOPED_TRACE(c.Name);
         const QString path = Put(c.Name, Encode(FSource, c.Format));
         const QString message = MessageOf<EInvalidGraphic>([&] { LoadGraphicFile(path); });
-        EXPECT_TRUE(message.startsWith(QLatin1String(c.Message))) << qPrintable(message);
+        EXPECT_TRUE(message.startsWith("Picture " + path + " cannot be loaded: " + c.Message)) << qPrintable(message);
     }
 }
 
-TEST_F(GraphicLoaderTest, RefusesEmptyFilesOfEveryKind)
+TEST_F(GraphicLoaderTest, DecodingErrorsNameTheFileAndKeepTheReason)
 {
-    for (const char* name : {"empty.jpg", "empty.bmp", "empty.ico"}) {
-        SCOPED_TRACE(name);
-        const QString path = Put(name, QByteArray());
-        EXPECT_FALSE(MessageOf<EInvalidGraphic>([&] { LoadGraphicFile(path); }).isEmpty());
+    struct Case {
+        const char* Name;
+        QByteArray Data;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"empty.jpg", {}, "JPEG error: Empty input file"},
+        {"empty.bmp", {}, "Bitmap image is not valid: not a bitmap"},
+        {"empty.ico", {}, "Icon image is not valid"},
+        {"cut.bmp", Encode(FSource, "BMP").chopped(1), "Bitmap image is not valid: pixel data cut short"},
+        // Placeholders in a name stay as they are.
+        {"100% %1 %2.jpg", {}, "JPEG error: Empty input file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = Put(c.Name, c.Data);
+        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { LoadGraphicFile(path); }),
+                  "Picture " + path + " cannot be loaded: " + c.Reason);
     }
+}
+
+TEST_F(GraphicLoaderTest, PicturesBeyondTheLimitsAreNamedWithTheirSize)
+{
+    TInputLimits limits;
+    limits.MaxPicturePixels = 24 * 16 - 1;
+    for (const char* format : {"JPG", "BMP", "ICO"}) {
+        SCOPED_TRACE(format);
+        const QString path = Put(QStringLiteral("map.") + format, Encode(FSource, format));
+        try {
+            LoadGraphicFile(path, limits);
+            ADD_FAILURE() << "nothing thrown";
+        } catch (const EPictureTooLarge& error) {
+            EXPECT_EQ(error.Message(), "Picture " + path + " is too large: 24 x 16 pixels (at most 383 pixels)");
+            EXPECT_EQ(error.Width(), 24);
+            EXPECT_EQ(error.Height(), 16);
+        }
+        EXPECT_EQ(LoadGraphicFile(path).Image.size(), FSource.size()) << "within the default limits";
+    }
+
+    // The file itself may hold 4 bytes for each pixel allowed, and 1 MiB of headers.
+    limits.MaxPicturePixels = 1000;
+    const QString big = Put("big.jpg", {});
+    ASSERT_TRUE(QFile::resize(big, 4000 + 1024 * 1024 + 1));
+    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { LoadGraphicFile(big, limits); }),
+              "Picture " + big + " is too large: 1052577 bytes (at most 1052576 bytes)");
+    ASSERT_TRUE(QFile::resize(big, 4000 + 1024 * 1024));
+    EXPECT_TRUE(MessageOf<EInvalidGraphic>([&] { LoadGraphicFile(big, limits); }).contains(u"Not a JPEG file"));
 }
 
 TEST_F(GraphicLoaderTest, NamesAnUnknownExtensionAsGivenBeforeLookingForTheFile)
@@ -100,14 +145,17 @@ TEST_F(GraphicLoaderTest, NamesAnUnknownExtensionAsGivenBeforeLookingForTheFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const QString present = Put(c.Name, Encode(FSource, "BMP"));
-        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { LoadGraphicFile(present); }), QLatin1String(c.Message));
+        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { LoadGraphicFile(present); }),
+                  "Picture " + present + " cannot be loaded: " + c.Message);
         const QString absent = FDir.filePath(QStringLiteral("absent/") + QLatin1String(c.Name));
-        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { LoadGraphicFile(absent); }), QLatin1String(c.Message));
+        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { LoadGraphicFile(absent); }),
+                  "Picture " + absent + " cannot be loaded: " + c.Message);
     }
     // A dot in a folder name is no extension.
     ASSERT_TRUE(QDir(FDir.path()).mkdir("maps.bmp"));
     const QString inDottedFolder = FDir.filePath("maps.bmp/world");
-    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { LoadGraphicFile(inDottedFolder); }), "Unknown picture file extension (.)");
+    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { LoadGraphicFile(inDottedFolder); }),
+              "Picture " + inDottedFolder + " cannot be loaded: Unknown picture file extension (.)");
 }
 
 TEST_F(GraphicLoaderTest, ReportsFilesThatCannotBeRead)

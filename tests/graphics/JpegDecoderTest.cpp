@@ -141,7 +141,7 @@ TEST(JpegDecoder, RefusesDataWithoutAPicture)
         {"a bitmap", Encode(Quadrants(8, 8), "BMP"), "Not a JPEG file"},
         {"text", QByteArray("JFIF? no."), "Not a JPEG file"},
         {"frame of 60000 x 60000", WithFrameSize(jpeg, 60000, 60000), "too large"},
-        {"frame one row over the limit", WithFrameSize(jpeg, 16384, 16385), "too large"},
+        {"frame one row over the limit", WithFrameSize(jpeg, 8000, 8001), "too large"},
         {"frame of width 0", WithFrameSize(jpeg, 0, 48), ""},
         {"501 scans", ManyScanJpeg(501), "Too many scans"},
         {"two components", TwoComponentJpeg(), "Unsupported colour space (2 components)"},
@@ -204,6 +204,9 @@ TEST(JpegDecoder, LoadsFilesAndReportsOnesItCannotOpen)
 
     const QString missing = dir.filePath("missing.jpg");
     EXPECT_EQ(MessageOf<EFOpenError>([&] { LoadJpegFile(missing); }), "Cannot open file " + missing);
+    const QString broken = dir.filePath("broken.jpg");
+    WriteFile(broken, "no JPEG");
+    EXPECT_TRUE(MessageOf<EInvalidGraphic>([&] { LoadJpegFile(broken); }).startsWith("Picture " + broken + " cannot be loaded: JPEG error: "));
 }
 
 } // namespace

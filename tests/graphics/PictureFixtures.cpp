@@ -92,12 +92,19 @@ QByteArray TwoComponentJpeg()
     return Compress(size, size, 2, JCS_UNKNOWN, [](jpeg_compress_struct&) {}, std::vector<JSAMPLE>(size * size * 2, 100));
 }
 
-QByteArray ManyScanJpeg(int scans)
+QByteArray ManyScanJpeg(int scans, int side)
 {
-    // DC in one scan, then each AC coefficient in its own band: a first
-    // scan at a coarse bit position and refinements down to bit 0.
+    // DC in one scan, then the AC coefficients. Up to 64 scans: in bands
+    // of full precision, which completes the picture. Beyond: each
+    // coefficient in its own band, a first scan at a coarse bit position
+    // and refinements down to bit 0, as far as the count goes.
     std::vector<jpeg_scan_info> script;
     script.push_back({1, {0}, 0, 0, 0, 0});
+    if (scans <= 64) {
+        const int bands = scans - 1;
+        for (int band = 0; band < bands; ++band)
+            script.push_back({1, {0}, 1 + 63 * band / bands, 63 * (band + 1) / bands, 0, 0});
+    }
     for (int band = 1; band <= 63 && int(script.size()) < scans; ++band) {
         constexpr int coarsest = 8;
         script.push_back({1, {0}, band, band, 0, coarsest});
@@ -105,14 +112,23 @@ QByteArray ManyScanJpeg(int scans)
             script.push_back({1, {0}, band, band, bit, bit - 1});
     }
     EXPECT_EQ(int(script.size()), scans) << "script too short for the scan count";
-    constexpr int size = 16;
-    std::vector<JSAMPLE> pixels(size * size);
-    for (int i = 0; i < size * size; ++i)
-        pixels[size_t(i)] = JSAMPLE((i * 37) % 256);
-    return Compress(size, size, 1, JCS_GRAYSCALE, [&](jpeg_compress_struct& info) {
+    std::vector<JSAMPLE> pixels(size_t(side) * side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            pixels[size_t(y) * side + x] = JSAMPLE(((x ^ y) & 8) ? 90 : 170);
+    return Compress(side, side, 1, JCS_GRAYSCALE, [&](jpeg_compress_struct& info) {
         info.scan_info = script.data();
         info.num_scans = int(script.size());
     }, pixels);
+}
+
+qsizetype ScanDataSize(const QByteArray& jpeg)
+{
+    const qsizetype scan = MarkerOffset(jpeg, 0xDA);
+    EXPECT_GE(scan, 0) << "no scan header";
+    if (scan < 0)
+        return 0;
+    return jpeg.size() - (scan + 2 + qFromBigEndian<quint16>(jpeg.constData() + scan + 2));
 }
 
 qsizetype MarkerOffset(const QByteArray& jpeg, int code)
@@ -138,6 +154,13 @@ QByteArray WithFrameSize(QByteArray jpeg, int width, int height)
         qToBigEndian<quint16>(quint16(width), jpeg.data() + frame + 7);
     }
     return jpeg;
+}
+
+QByteArray CorpusFile(const char* target, const char* name)
+{
+    QFile file(QStringLiteral(ZARN_CORPUS_DIR "/%1/%2").arg(QLatin1String(target), QLatin1String(name)));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(file.fileName());
+    return file.readAll();
 }
 
 void WriteFile(const QString& path, const QByteArray& data)

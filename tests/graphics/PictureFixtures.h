@@ -29,8 +29,13 @@ QByteArray InkJpeg(Ink ink, bool ycck, bool adobeMarker);
 // A 16 x 16 JPEG of two components, a colour space no picture uses.
 QByteArray TwoComponentJpeg();
 
-// A grey JPEG (16 x 16) whose progressive script has `scans` scans.
-QByteArray ManyScanJpeg(int scans);
+// A grey JPEG of side x side pixels (flat 8 x 8 blocks in a checkerboard,
+// so the data stays small) whose progressive script has `scans` scans;
+// up to 64 scans the picture is complete.
+QByteArray ManyScanJpeg(int scans, int side = 16);
+
+// The bytes of the scan data: everything after the first scan header.
+qsizetype ScanDataSize(const QByteArray& jpeg);
 
 // Offset of the first marker with the given code (0xC0 frame, 0xDA scan),
 // -1 when there is none. Walks the marker segments, not the entropy data.
@@ -41,6 +46,9 @@ QByteArray WithFrameSize(QByteArray jpeg, int width, int height);
 
 // Writes data to path; fails the test when it cannot.
 void WriteFile(const QString& path, const QByteArray& data);
+
+// A file of the fuzzing corpus: fuzz/corpus/<target>/<name>.
+QByteArray CorpusFile(const char* target, const char* name);
 
 // Passes when every channel of actual is within tolerance of expected.
 ::testing::AssertionResult ColourNear(QRgb actual, QRgb expected, int tolerance);
