@@ -235,8 +235,9 @@ TEST_F(RegistryFileTest, FileErrorsNameTheStoreFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Title);
         const QString path = FDir.filePath(c.StoreName);
-        if (!c.FolderName.isEmpty())
+        if (!c.FolderName.isEmpty()) {
             ASSERT_TRUE(QDir(FDir.path()).mkdir(c.FolderName));
+        }
         if (!c.Content.isEmpty())
             WriteBytes(path, c.Content);
         RegistryStore store(path);
@@ -246,10 +247,12 @@ TEST_F(RegistryFileTest, FileErrorsNameTheStoreFile)
         } catch (const ERegistryError& e) {
             EXPECT_TRUE(e.Message().startsWith(c.Message.arg(path, FDir.path()))) << e.Message().toStdString();
         }
-        if (!c.Content.isEmpty())
+        if (!c.Content.isEmpty()) {
             EXPECT_EQ(ReadBytes(path), c.Content);
-        if (!c.FolderName.isEmpty())
+        }
+        if (!c.FolderName.isEmpty()) {
             ASSERT_TRUE(QDir(FDir.filePath(c.FolderName)).removeRecursively());
+        }
     }
 }
 
