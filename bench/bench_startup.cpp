@@ -1,7 +1,9 @@
 // Start-up to the first painted main window, offscreen, on the sample maps
 // laid beside this program (the build's bin/ folder): settings, every
 // window of the start, the main window's first show (scan, tree, picture
-// boxes, the selected map loaded) and its first paint.
+// boxes, the selected map loaded) and its first paint. Then the same with
+// 100,000 more hotspots of 20 vertices on the World map (a 20 MB file), with
+// the memory it takes per byte of the file.
 
 #include "PictozonesScrollBox.h"
 #include "ZarnpickForms.h"
@@ -13,7 +15,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <QDir>
+#include <QDirIterator>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace {
@@ -26,6 +31,37 @@ long ResidentKiB()
         if (line.rfind("VmRSS:", 0) == 0)
             return std::stol(line.substr(6));
     return 0;
+}
+
+long StatusKiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = field;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(key.size()));
+    return 0;
+}
+
+// One start to the first paint; false when no map was shown.
+bool StartOnce()
+{
+    QTemporaryDir store; // a first start: no settings yet
+    CreateSettings(store.filePath("registry.reg"), ProgramFolder());
+    bool painted = false;
+    {
+        TZarnpickForms forms;
+        TListBrowseMaps* main = forms.Forms().ListBrowseMaps;
+        main->show();
+        main->repaint();
+        if (TPictozonesScrollBox* box = main->CurrentPictozone())
+            box->viewport()->repaint();
+        painted = main->CurrentPictozone() != nullptr;
+        main->hide();
+    }
+    DestroySettings();
+    return painted;
 }
 
 void BM_StartUpToFirstPaint(benchmark::State& state)
@@ -53,5 +89,58 @@ void BM_StartUpToFirstPaint(benchmark::State& state)
     state.counters["rss_MiB"] = static_cast<double>(ResidentKiB()) / 1024.0;
 }
 BENCHMARK(BM_StartUpToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A program folder with the World map only, whose hotspot file has 100,000
+// more lines of 20 vertices each. Returns the size of that file.
+qint64 MakeBigWorldFolder(const QString& folder)
+{
+    const QString shipped = ProgramFolder();
+    for (const QString& sub : {QStringLiteral("Components"), QStringLiteral("World")}) {
+        QDir().mkpath(folder + sub);
+        for (QDirIterator it(shipped + sub, QDir::Files); it.hasNext();) {
+            const QString file = it.next();
+            QFile::copy(file, folder + sub + u'/' + it.fileName());
+        }
+    }
+    QFile::copy(shipped + QStringLiteral("pointer.cur"), folder + QStringLiteral("pointer.cur"));
+    QFile hsf(folder + QStringLiteral("World/World.hsf"));
+    if (!hsf.open(QIODevice::Append))
+        return 0;
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> cx(30, 2370), cy(30, 990), jitter(-30, 30);
+    for (int i = 0; i < 100000; ++i) {
+        const int x = cx(random);
+        const int y = cy(random);
+        QByteArray line = QStringLiteral("World.jpg/Place %1=20;").arg(i, 6, 10, QChar(u'0')).toUtf8();
+        for (int v = 0; v < 20; ++v)
+            line += QByteArray::number(x + jitter(random)) + ',' + QByteArray::number(y + jitter(random)) + ';';
+        hsf.write(line + "\r\n");
+    }
+    return hsf.size();
+}
+
+void BM_StartUpWith100kHotspots(benchmark::State& state)
+{
+    // A start on the sample maps first: what a start takes anyway is not
+    // counted against the file.
+    StartOnce();
+    const long before = StatusKiB("VmHWM:");
+    QTemporaryDir folder;
+    const qint64 fileBytes = MakeBigWorldFolder(folder.path() + u'/');
+    const ScopedProgramFolder program(folder.path());
+    long peak = 0;
+    bool painted = true;
+    for (auto _ : state) {
+        painted = StartOnce() && painted;
+        peak = std::max(peak, StatusKiB("VmHWM:"));
+    }
+    if (!painted)
+        state.SkipWithError("the World map was not shown");
+    state.counters["file_MiB"] = double(fileBytes) / (1024 * 1024);
+    // The peak of resident memory beyond that of a start on the sample
+    // maps, per byte of the hotspot file.
+    state.counters["bytes_per_file_byte"] = double(peak - before) * 1024 / double(fileBytes);
+}
+BENCHMARK(BM_StartUpWith100kHotspots)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
