@@ -1,10 +1,10 @@
 #include "TextFile.h"
 
+#include "AtomicFile.h"
 #include "Exceptions.h"
 #include "Utf8Text.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
@@ -228,8 +228,6 @@ TextEncoding VisitTextFileLines(const QString& fileName, qint64 maxBytes, const 
 
 void WriteTextLines(const QString& fileName, const QStringList& lines, TextEncoding encoding)
 {
-    const QByteArray bytes = EncodeTextLines(lines, encoding);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file %1").arg(fileName));
+    if (const std::optional<QString> reason = SaveFileAtomically(fileName, EncodeTextLines(lines, encoding)))
+        throw EFCreateError(QStringLiteral("Cannot create file %1: %2").arg(fileName, *reason));
 }

@@ -50,6 +50,7 @@ TextLines ReadTextLines(const QString& fileName, qint64 maxBytes = kAnyFileSize)
 // ReadTextLines handing each line to visit; returns the encoding.
 TextEncoding VisitTextFileLines(const QString& fileName, qint64 maxBytes, const std::function<void(QString line)>& visit);
 // Atomic: the old file stays whole until the new one is complete.
-// Throws EFCreateError "Cannot create file <name>".
+// Throws EFCreateError "Cannot create file <name>: <reason>", the old file
+// left as it was.
 void WriteTextLines(const QString& fileName, const QStringList& lines,
                     TextEncoding encoding = TextEncoding::Utf8);

@@ -1,5 +1,6 @@
 #include "registry/RegistryStore.h"
 
+#include "core/AtomicFile.h"
 #include "registry/RegistryError.h"
 #include "registry/RegistryText.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <optional>
 
 namespace {
@@ -32,14 +32,6 @@ FileContent ReadStoreFile(const QString& path)
     return content;
 }
 
-// The error text of a failed save, or nothing.
-std::optional<QString> SaveAtomically(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -81,11 +73,11 @@ void RegistryStore::Modify(const std::function<void(RegistryTree&)>& change)
     change(changed);
     if (changed != parsed.Tree) {
         if (!parsed.UnparsableLines.isEmpty()) {
-            if (const std::optional<QString> error = SaveAtomically(BackupPath(), content.Bytes))
+            if (const std::optional<QString> error = SaveFileAtomically(BackupPath(), content.Bytes))
                 throw ERegistryError(QStringLiteral("Cannot back up registry file %1 to %2: %3")
                                          .arg(FFilePath, BackupPath(), *error));
         }
-        if (const std::optional<QString> error = SaveAtomically(FFilePath, FormatRegistryText(changed)))
+        if (const std::optional<QString> error = SaveFileAtomically(FFilePath, FormatRegistryText(changed)))
             throw ERegistryError(QStringLiteral("Cannot write registry file %1: %2").arg(FFilePath, *error));
         parsed.UnparsableLines.clear();
     }

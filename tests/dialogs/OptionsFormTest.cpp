@@ -348,7 +348,7 @@ TEST_F(OptionsForm, AListFileThatCannotBeWrittenShowsTheErrorAndStoresNoGeometry
     Click("SpeedButton2");
     Click("OkButton");
     ASSERT_EQ(dialogs.Errors.size(), 1);
-    EXPECT_EQ(dialogs.Errors[0], "Cannot create file " + Folder() + "default.exl");
+    EXPECT_EQ(dialogs.Errors[0], "Cannot create file " + Folder() + "default.exl: Filename refers to a directory");
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(QFile::exists(storePath));
     EXPECT_EQ(ReadBytes(Folder() + "default.hsl"), ""); // written before the failure

@@ -259,7 +259,7 @@ TEST_F(Scores, OkThatCannotWriteShowsTheErrorAndStaysOpen)
     TScoreForm form(dir.filePath("missing/"));
     form.show();
     QTest::mouseClick(form.OkButton, Qt::LeftButton);
-    EXPECT_EQ(dialogs.Errors, QStringList{"Cannot create file " + dir.filePath("missing/score.dat")});
+    EXPECT_EQ(dialogs.Errors, QStringList{"Cannot create file " + dir.filePath("missing/score.dat") + ": No such file or directory"});
     EXPECT_TRUE(form.isVisible());
 }
 

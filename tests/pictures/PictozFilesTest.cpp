@@ -131,7 +131,7 @@ TEST_F(HotspotsFiles, SaveChecksLinesBeforeTheFolderAndTouchesNoFile)
         zones.SaveHotspots(Path("no/such/folder/x.hsf"));
         ADD_FAILURE();
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message(), "Cannot create file " + Path("no/such/folder/x.hsf"));
+        EXPECT_EQ(e.Message(), "Cannot create file " + Path("no/such/folder/x.hsf") + ": No such file or directory");
     }
 }
 

@@ -190,7 +190,7 @@ TEST(TextFile, WriteIsAtomicAndErrorsNameTheFile)
         WriteTextLines(missing, {QStringLiteral("x")});
         FAIL();
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Cannot create file ") + missing);
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot create file ") + missing + QStringLiteral(": No such file or directory"));
     }
     try {
         ReadTextLines(missing);
