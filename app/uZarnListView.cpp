@@ -200,10 +200,12 @@ void TZarnListView::SetFileName(const QString& fileName)
     QSet<QString> seen;
     const auto takeName = [&](const QString& line) {
         const std::optional<QString> name = TargetNameOfLine(line);
-        if (name && !seen.contains(name->toCaseFolded())) {
-            seen.insert(name->toCaseFolded());
+        if (!name)
+            return;
+        const qsizetype before = seen.size();
+        seen.insert(name->toCaseFolded());
+        if (seen.size() != before)
             FNames.push_back(*name);
-        }
     };
     const qint64 maxBytes = FController.InputLimits.MaxHotspotFileBytes;
     try {

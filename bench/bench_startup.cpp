@@ -44,8 +44,9 @@ long StatusKiB(const char* field)
     return 0;
 }
 
-// One start to the first paint; false when no map was shown.
-bool StartOnce()
+// One start to the first paint; false when no map was shown. With a state,
+// the closing afterwards is not timed.
+bool StartOnce(benchmark::State* state = nullptr)
 {
     QTemporaryDir store; // a first start: no settings yet
     CreateSettings(store.filePath("registry.reg"), ProgramFolder());
@@ -58,32 +59,21 @@ bool StartOnce()
         if (TPictozonesScrollBox* box = main->CurrentPictozone())
             box->viewport()->repaint();
         painted = main->CurrentPictozone() != nullptr;
+        if (state)
+            state->PauseTiming();
         main->hide();
     }
     DestroySettings();
+    if (state)
+        state->ResumeTiming();
     return painted;
 }
 
 void BM_StartUpToFirstPaint(benchmark::State& state)
 {
     bool painted = false;
-    for (auto _ : state) {
-        QTemporaryDir store; // a first start: no settings yet
-        CreateSettings(store.filePath("registry.reg"), ProgramFolder());
-        {
-            TZarnpickForms forms;
-            TListBrowseMaps* main = forms.Forms().ListBrowseMaps;
-            main->show();
-            main->repaint();
-            if (TPictozonesScrollBox* box = main->CurrentPictozone())
-                box->viewport()->repaint();
-            painted = main->CurrentPictozone() != nullptr;
-            state.PauseTiming();
-            main->hide();
-        }
-        DestroySettings();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        painted = StartOnce(&state);
     if (!painted)
         state.SkipWithError("no map was shown: are the sample maps beside the program?");
     state.counters["rss_MiB"] = static_cast<double>(ResidentKiB()) / 1024.0;
