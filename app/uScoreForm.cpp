@@ -1,6 +1,5 @@
 #include "uScoreForm.h"
 
-#include "core/Convert.h"
 #include "core/Exceptions.h"
 #include "gui/EventGuard.h"
 
@@ -9,7 +8,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -20,26 +18,7 @@ QFont PixelFont(const QFont& base, int pixels)
     return font;
 }
 
-// A line read back: split at its last "=", so a name holding "=" survives.
-TScoreEntry EntryOfLine(const QString& line)
-{
-    const qsizetype at = line.lastIndexOf(QLatin1Char('='));
-    if (at < 0)
-        return {QString(), line};
-    return {line.left(at), line.mid(at + 1)};
-}
-
 } // namespace
-
-int CompareScores(const TScoreEntry& a, const TScoreEntry& b)
-{
-    const std::optional<qint32> x = TryStrToInt(a.ScoreText);
-    const std::optional<qint32> y = TryStrToInt(b.ScoreText);
-    // nullopt orders below every value.
-    if (x == y)
-        return 0;
-    return x < y ? 1 : -1;
-}
 
 TScoreForm::TScoreForm(QString programFolder, QWidget* parent)
     : QDialog(parent), FProgramFolder(std::move(programFolder))
@@ -90,7 +69,7 @@ void TScoreForm::SaveScores()
 {
     QStringList lines;
     for (const TScoreEntry& entry : FEntries)
-        lines.push_back(entry.Name + QLatin1Char('=') + entry.ScoreText);
+        lines.push_back(ScoreLineOfEntry(entry));
     WriteTextLines(FileName(), lines, FEncoding);
 }
 
@@ -101,7 +80,7 @@ void TScoreForm::LoadScores()
         const TextLines file = ReadTextLines(FileName());
         FEncoding = file.Encoding;
         for (const QString& line : file.Lines)
-            FEntries.push_back(EntryOfLine(line));
+            FEntries.push_back(ScoreEntryOfLine(line));
     } catch (const EFOpenError&) {
         // No list yet.
     }

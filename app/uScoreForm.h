@@ -3,6 +3,7 @@
 // memory for the run and in "score.dat" in the program folder (one
 // "name=score" line per entry, best first), and shown in its own window.
 
+#include "ScoreLines.h"
 #include "core/TextFile.h"
 
 #include <QDialog>
@@ -12,17 +13,6 @@
 class QLabel;
 class QPushButton;
 class QTreeWidget;
-
-struct TScoreEntry {
-    QString Name;
-    QString ScoreText; // as read or written; a number only when the program wrote it
-    bool operator==(const TScoreEntry&) const = default;
-};
-
-// The order of every sort: -1 when a has the higher score, 1 when the
-// lower, 0 when equal. A score text that is not a whole number ranks below
-// every number (and equal to any other such text).
-int CompareScores(const TScoreEntry& a, const TScoreEntry& b);
 
 class TScoreForm : public QDialog {
     Q_OBJECT

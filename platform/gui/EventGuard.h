@@ -23,6 +23,19 @@ void GuardEvent(F&& body) noexcept
     }
 }
 
+// Calls body with the arguments, or with none when it takes none. A
+// template of its own, so that the call not taken depends on F and is never
+// compiled (clang checks a call that does not depend on a template's
+// parameters even in a discarded branch).
+template <class F, class... Args>
+void CallWithArgumentsOrNone(F& body, Args&&... args)
+{
+    if constexpr (std::is_invocable_v<F&, Args...>)
+        body(std::forward<Args>(args)...);
+    else
+        body();
+}
+
 // Wraps a callable so that calling it is guarded: for connect() and timers.
 // A body that takes no arguments ignores the signal's (QTimer::timeout
 // passes a private tag, for one).
@@ -30,12 +43,7 @@ template <class F>
 auto Guarded(F body)
 {
     return [body = std::move(body)](auto&&... args) mutable noexcept {
-        GuardEvent([&] {
-            if constexpr (std::is_invocable_v<F&, decltype(args)...>)
-                body(std::forward<decltype(args)>(args)...);
-            else
-                body();
-        });
+        GuardEvent([&] { CallWithArgumentsOrNone(body, std::forward<decltype(args)>(args)...); });
     };
 }
 

@@ -6,6 +6,9 @@
 
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +45,21 @@ TEST(EventGuard, GuardedCallbacksForTimersAndSlots)
     auto add = Guarded([&](int n) { value += n; });
     add(3);
     EXPECT_EQ(value, 3);
+}
+
+TEST(EventGuard, GuardedSlotsTakeEveryArgumentOfTheSignal)
+{
+    QTreeWidget tree;
+    auto* first = new QTreeWidgetItem(&tree, QStringList{"first"});
+    auto* second = new QTreeWidgetItem(&tree, QStringList{"second"});
+    std::vector<std::pair<QTreeWidgetItem*, QTreeWidgetItem*>> changes;
+    QObject::connect(&tree, &QTreeWidget::currentItemChanged,
+                     Guarded([&](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+                         changes.emplace_back(current, previous);
+                     }));
+    tree.setCurrentItem(first);
+    tree.setCurrentItem(second);
+    EXPECT_EQ(changes, (std::vector<std::pair<QTreeWidgetItem*, QTreeWidgetItem*>>{{first, nullptr}, {second, first}}));
 }
 
 } // namespace

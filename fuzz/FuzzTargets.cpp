@@ -1,0 +1,33 @@
+#include "FuzzTargets.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<FuzzTarget, 10> kTargets = {{
+    {"hotspot_line", FuzzHotspotLine},
+    {"hotspot_file", FuzzHotspotFile},
+    {"registry_text", FuzzRegistryText},
+    {"midi_length", FuzzMidiLength},
+    {"jpeg", FuzzJpeg},
+    {"bitmap", FuzzBitmap},
+    {"icon", FuzzIcon},
+    {"text_file", FuzzTextFile},
+    {"command_line", FuzzCommandLine},
+    {"score_lines", FuzzScoreLines},
+}};
+
+} // namespace
+
+std::span<const FuzzTarget> FuzzTargets()
+{
+    return kTargets;
+}
+
+const FuzzTarget* FindFuzzTarget(std::string_view name)
+{
+    for (const FuzzTarget& target : kTargets)
+        if (target.Name == name)
+            return &target;
+    return nullptr;
+}
