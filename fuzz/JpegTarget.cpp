@@ -6,8 +6,8 @@
 
 int FuzzJpeg(const std::uint8_t* data, std::size_t size)
 {
-    CheckPictureDecoder(data, size, [](const QByteArray& bytes) {
-        QImage image = DecodeJpeg(bytes);
+    CheckPictureDecoder(data, size, [](const QByteArray& bytes, const TInputLimits& limits) {
+        QImage image = DecodeJpeg(bytes, limits);
         FUZZ_CHECK(image.format() == QImage::Format_RGB32);
         return image;
     });

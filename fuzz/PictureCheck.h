@@ -16,13 +16,14 @@
 template <class Decode>
 void CheckPictureDecoder(const std::uint8_t* data, std::size_t size, Decode decode)
 {
+    const TInputLimits limits;
     QImage image;
     try {
-        image = decode(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+        image = decode(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), limits);
     } catch (const EInvalidGraphic& error) {
         FUZZ_CHECK(!error.Message().isEmpty());
         return;
     }
     FUZZ_CHECK(!image.isNull() && image.width() > 0 && image.height() > 0);
-    FUZZ_CHECK(qint64(image.width()) * image.height() <= TInputLimits{}.MaxPicturePixels);
+    FUZZ_CHECK(qint64(image.width()) * image.height() <= limits.MaxPicturePixels);
 }
