@@ -196,7 +196,9 @@ int TPictozonesScrollBox::HotspotDistance(const QString& name, int x, int y) con
         return 100;
     const qint64 dx = std::abs(qint64(centre->x()) - x) * 100 / width;
     const qint64 dy = std::abs(qint64(centre->y()) - y) * 100 / height;
-    return RoundHalfEven(std::sqrt(static_cast<double>(dx * dy)));
+    // Within the picture both are at most 100. A centre far outside it (a
+    // file may hold any numbers) costs no more than a target not shown.
+    return std::min(100, RoundHalfEven(std::sqrt(static_cast<double>(std::min<qint64>(dx, 100) * std::min<qint64>(dy, 100)))));
 }
 
 void TPictozonesScrollBox::CentreOn(QPoint p)

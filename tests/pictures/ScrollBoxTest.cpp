@@ -292,7 +292,8 @@ TEST(ScrollBoxLines, HugeCoordinatesZoomWithoutOverflow)
     FakeDialogs dialogs;
     QTemporaryDir dir;
     WritePicture(dir.filePath("w.bmp"), 50, 50);
-    WriteBytes(dir.filePath("b.hsf"), "w.bmp/Big=-1;2000000000,0;2000000010,10;\r\n");
+    WriteBytes(dir.filePath("b.hsf"), "w.bmp/Big=-1;2000000000,0;2000000010,10;\r\n"
+                                      "w.bmp/Far=-1;2000000000,2000000000;2000000010,2000000010;\r\n");
     TPictozonesScrollBox box;
     box.SetPicturesDir(dir.path());
     box.SetImageFileName("w.bmp");
@@ -303,6 +304,8 @@ TEST(ScrollBoxLines, HugeCoordinatesZoomWithoutOverflow)
     EXPECT_EQ(centre->x(), std::numeric_limits<int>::max());
     box.Pictozones()->HighlightHotspot("Big"); // no overflow on the way
     EXPECT_EQ(box.Pictozones()->HotIndex(), 0);
+    // Far outside the picture: no dearer than a target that is not shown.
+    EXPECT_EQ(box.HotspotDistance("Far", 0, 0), 100);
 }
 
 } // namespace
