@@ -1,6 +1,7 @@
 // A hotspot file as a map set brings it, through the picture component the
 // way a shown picture uses it: regions built for each picture of the file,
-// hit tests, centres and highlighting, then the regions freed. Every call
+// hit tests, centres, highlighting and outlines painted at a few zooms,
+// then the regions freed. Every call
 // into the component is in ExerciseComponent, so a change of its region
 // code is adapted in one place.
 
@@ -10,8 +11,10 @@
 #include "HotspotLines.h"
 #include "core/Exceptions.h"
 #include "core/TextFile.h"
+#include "gui/PaintBox.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPoint>
 #include <QStringList>
 #include <vector>
@@ -102,9 +105,17 @@ void ExerciseComponent(TCustomPictozones& box, const QStringList& fileLines, con
             if (centre)
                 CheckHits(box, *centre, targets);
         }
+        // Highlight and outlines as a repaint draws them, at a few zooms.
         constexpr qsizetype kHighlights = 4;
-        for (const QString& target : targets.first(std::min(targets.size(), kHighlights)))
-            box.HighlightHotspot(target);
+        for (const int scale : {100, 500, 3}) {
+            box.SetScale(scale);
+            for (const QString& target : targets.first(std::min(targets.size(), kHighlights))) {
+                box.HighlightHotspot(target);
+                FUZZ_CHECK(box.HotIndex() >= 0 || !whole);
+                box.HotRegion();
+            }
+            box.PaintBox()->grab();
+        }
 
         box.FreeRegions(defs, box.Regions());
         FUZZ_CHECK(box.Regions().empty());
@@ -120,6 +131,13 @@ int FuzzHotspotFile(const std::uint8_t* data, std::size_t size)
     EnsureApplication();
     const TextLines file = DecodeTextLines(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     TCustomPictozones box;
+    TPicture picture;
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    picture.SetGraphic(Graphic{GraphicKind::Bitmap, image});
+    box.SetPicture(picture);
+    box.SetAutoScalePanel(true);
+    box.SetShowHotspots(true);
     ExerciseComponent(box, file.Lines, ProbePoints(data, size));
     return 0;
 }
