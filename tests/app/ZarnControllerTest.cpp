@@ -49,6 +49,34 @@ TEST_F(Controller, FirstStartUsesDefaultsAndTheDefaultUser)
     EXPECT_FALSE(QFile::exists(Folder() + "default.hsl"));
 }
 
+// The bounds on map-set files come from the program key; a value that is
+// missing, not a dword or not positive keeps its default.
+TEST_F(Controller, InputLimitsComeFromTheProgramKey)
+{
+    const TInputLimits defaults;
+    struct Case {
+        QByteArray values;
+        qint64 pixels;
+        qint64 bytes;
+    };
+    const Case cases[] = {
+        {"", defaults.MaxPicturePixels, defaults.MaxHotspotFileBytes},
+        {"\"MaxPictureMegapixels\"=dword:00000002\r\n\"MaxHotspotFileMegabytes\"=dword:00000003\r\n", 2'000'000,
+         3 * 1024 * 1024},
+        {"\"MaxPictureMegapixels\"=dword:00000000\r\n\"MaxHotspotFileMegabytes\"=dword:ffffffff\r\n",
+         defaults.MaxPicturePixels, defaults.MaxHotspotFileBytes},
+        {"\"MaxPictureMegapixels\"=\"100\"\r\n", defaults.MaxPicturePixels, defaults.MaxHotspotFileBytes},
+        {"\"MaxPictureMegapixels\"=dword:7fffffff\r\n", qint64(0x7fffffff) * 1000 * 1000, defaults.MaxHotspotFileBytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values.toStdString());
+        Store(kProduct + c.values);
+        const auto controller = Make();
+        EXPECT_EQ(controller->InputLimits.MaxPicturePixels, c.pixels);
+        EXPECT_EQ(controller->InputLimits.MaxHotspotFileBytes, c.bytes);
+    }
+}
+
 TEST_F(Controller, ProductKeyWithoutUserNameReadsSectionsUnderIt)
 {
     Store(kProduct + "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\ButtonOptions]\r\n"
