@@ -163,6 +163,12 @@ BitmapLayout CheckBitmapLayout(const QByteArray& data, const TInputLimits& limit
     }
     case Rle8:
     case Rle4:
+        // Run-length data is made for its own pixel size, and rows stored
+        // bottom-up: any other header lies about what follows.
+        if (header.BitCount != (header.Compression == Rle8 ? 8u : 4u))
+            Refuse(QStringLiteral("run-length data for %1 bits per pixel").arg(header.BitCount));
+        if (header.Height < 0)
+            Refuse(QStringLiteral("run-length data stored top-down"));
         // The stated compressed size, when given, must be there as well.
         if (available < std::max<qint64>(header.ImageSize, 1))
             Refuse(QStringLiteral("pixel data cut short"));

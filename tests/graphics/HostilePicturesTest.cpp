@@ -66,6 +66,18 @@ TEST(HostilePictures, BitmapsWhoseDataCannotCoverTheirSizeAreRefused)
         {"no pixel data", GreyRunLengthBitmap(4000, 4000, {}), "Bitmap image is not valid: pixel data cut short"},
         {"one row, then nothing", GreyRunLengthBitmap(4000, 4000, QByteArray("\xff\x07\x00\x00", 4)),
          "Bitmap image is not valid: run-length data cut short"},
+        // Under 200 bytes each, 50 megapixels of run-length data for a pixel
+        // size it is not made for: over a second of decoding.
+        {"rle8 at 1 bit", CorpusFile("bitmap", "rle8-1bpp-3x16384512.bmp"),
+         "Bitmap image is not valid: run-length data for 1 bits per pixel"},
+        {"rle8 at 32 bits", CorpusFile("bitmap", "rle8-32bpp-3x16580610.bmp"),
+         "Bitmap image is not valid: run-length data for 32 bits per pixel"},
+        {"rle4 at 32 bits", CorpusFile("bitmap", "rle4-32bpp-3x16777218.bmp"),
+         "Bitmap image is not valid: run-length data for 32 bits per pixel"},
+        {"rle4 top-down", CorpusFile("bitmap", "rle4-32bpp-top-down-3x16711678.bmp"),
+         "Bitmap image is not valid: run-length data for 32 bits per pixel"},
+        {"rle8 top-down", GreyRunLengthBitmap(4, -4, QByteArray("\x00\x01", 2)),
+         "Bitmap image is not valid: run-length data stored top-down"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
