@@ -44,7 +44,14 @@ void TCustomPictozones::BuildRegions(TStringList& defs, TRegionList& regions, co
         const QString& line = defs[i];
         if (line.isEmpty() || ::PictureOfKey(line) != pictureName)
             continue;
-        ::DecodeHotspot(line, picture, rec, true);
+        try {
+            ::DecodeHotspot(line, picture, rec, true);
+        } catch (const EConvertError& e) {
+            // The error stops the building; it says which line it was.
+            constexpr qsizetype kShown = 80;
+            const QString shown = line.size() > kShown ? line.left(kShown) + QStringLiteral("...") : line;
+            throw EConvertError(e.Message() + QStringLiteral("\rin the hotspot line \"%1\"").arg(shown));
+        }
         ValueRegion region = CreateHotspotRegion(rec);
         TRegionEntry entry;
         if (!region.IsNull())

@@ -57,7 +57,21 @@ void TPictozonesScrollBox::ReplaceLines(const QStringList& lines)
     FPictozones->FreeRegions(FPictozones->HotspotsDef(), FPictozones->Regions());
     FPictozones->HotspotsDef().Clear();
     FPictozones->HotspotsDef().AddStrings(lines);
-    FPictozones->BuildRegions(FPictozones->HotspotsDef(), FPictozones->Regions(), FPictozones->PictureFilename());
+    NamingFiles(FHotSpotFiles, [this] {
+        FPictozones->BuildRegions(FPictozones->HotspotsDef(), FPictozones->Regions(), FPictozones->PictureFilename());
+    });
+}
+
+void TPictozonesScrollBox::NamingFiles(const QStringList& files, const std::function<void()>& body) const
+{
+    try {
+        body();
+    } catch (const EConvertError& e) {
+        QStringList paths;
+        for (const QString& file : files)
+            paths << PicturesDir() + file;
+        throw EConvertError(e.Message() + QStringLiteral(" of ") + paths.join(QStringLiteral(", ")));
+    }
 }
 
 void TPictozonesScrollBox::SetHotSpotFiles(const QStringList& files)
@@ -76,7 +90,7 @@ void TPictozonesScrollBox::SetImageFileName(const QString& name)
 {
     FImageFileName = name;
     try {
-        FPictozones->LoadPicture(name);
+        NamingFiles(FHotSpotFiles, [&] { FPictozones->LoadPicture(name); });
     } catch (const EFOpenError&) {
         // A picture that cannot be opened simply is not shown.
     }
@@ -140,7 +154,9 @@ void TPictozonesScrollBox::LoadHotSpotFile(const QString& fileName, bool freeReg
         if (const auto name = TargetNameOfLine(FPictozones->HotspotsDef()[i]))
             names.push_back(*name);
     AddNames(names);
-    FPictozones->BuildRegions(FPictozones->HotspotsDef(), FPictozones->Regions(), FPictozones->PictureFilename());
+    NamingFiles({fileName}, [this] {
+        FPictozones->BuildRegions(FPictozones->HotspotsDef(), FPictozones->Regions(), FPictozones->PictureFilename());
+    });
 }
 
 void TPictozonesScrollBox::ConvertToMute(QStringList& lines) const
@@ -174,7 +190,7 @@ bool TPictozonesScrollBox::WriteHotSpot(const QString& oldName, const QString& n
         // Re-sorted in place: a renamed line that now equals another one
         // (ignoring case) is kept, never dropped.
         defs.Replace(i, renamed);
-        FPictozones->BuildRegions(defs, FPictozones->Regions(), FPictozones->PictureFilename());
+        NamingFiles(FHotSpotFiles, [&] { FPictozones->BuildRegions(defs, FPictozones->Regions(), FPictozones->PictureFilename()); });
         return true;
     }
     return false;

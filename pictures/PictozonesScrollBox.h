@@ -110,6 +110,9 @@ private:
 
     TPictozones* FPictozones; // owned as the scrolled widget
     QStringList FHotSpotFiles;
+    // Runs body; a line that does not decode then also names the files
+    // (relative to PicturesDir) its lines came from.
+    void NamingFiles(const QStringList& files, const std::function<void()>& body) const;
     QStringList FHotSpotsList;
     QSet<QString> FHeldNames; // case-folded FHotSpotsList, for lookups
     QString FImageFileName;

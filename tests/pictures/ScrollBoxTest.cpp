@@ -287,6 +287,34 @@ TEST(ScrollBoxLines, NamesAreHeldEvenWhenALineOfTheShownPictureDoesNotDecode)
     EXPECT_TRUE(box.IsHotspotIn("Lake"));
 }
 
+// A line that does not decode stops the regions with a message that says
+// which line of which file.
+TEST(ScrollBoxLines, ALineThatDoesNotDecodeIsNamedWithItsFile)
+{
+    FakeDialogs dialogs;
+    QTemporaryDir dir;
+    WritePicture(dir.filePath("w.bmp"), 50, 50);
+    WriteBytes(dir.filePath("a.hsf"), "w.bmp/Good=-1;0,0;5,5;\r\n");
+    WriteBytes(dir.filePath("b.hsf"), "w.bmp/Bad=-1;0,0;5,x;\r\n");
+    TPictozonesScrollBox box;
+    box.SetPicturesDir(dir.path());
+    box.SetHotSpotFiles({"a.hsf", "b.hsf"});
+    const QString expected = "'x' is not a valid integer value\rin the hotspot line \"w.bmp/Bad=-1;0,0;5,x;\" of " +
+                             dir.filePath("a.hsf") + ", " + dir.filePath("b.hsf");
+    try {
+        box.SetImageFileName("w.bmp");
+        ADD_FAILURE() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), expected);
+    }
+    try {
+        box.LoadHotSpotFile("b.hsf", true);
+        ADD_FAILURE() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), expected.left(expected.indexOf(" of ") + 4) + dir.filePath("b.hsf"));
+    }
+}
+
 TEST(ScrollBoxLines, HugeCoordinatesZoomWithoutOverflow)
 {
     FakeDialogs dialogs;
