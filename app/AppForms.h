@@ -9,6 +9,7 @@
 
 class TListBrowseMaps;
 class TBrowseMaps;
+class TSaveFailures;
 class TScoreForm;
 
 struct TAppForms {
@@ -28,6 +29,12 @@ struct TAppForms {
     // Re-scans the hotspot files (the selected-hotspots dialog's job); set
     // by whoever owns that dialog.
     std::function<void()> RefreshMapFiles;
+
+    // From the main window's close to the end of the run: where the windows
+    // note what they could not save, for one message once the program has
+    // ended (a message box opened while it quits would close at once).
+    // Owned by the start-up; null until then.
+    TSaveFailures* Closing = nullptr;
 };
 
 // Shows a window without modality and brings it to the front; nothing for

@@ -1,5 +1,7 @@
 #include "KxReg.h"
 
+#include "registry/RegistryNames.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -139,4 +141,50 @@ void TKxReg::WriteString(const QString& section, const QString& ident, const QSt
 {
     if (FActive)
         FRegistry->WriteString(ActiveRoot(), KeyOf(section), ident, value);
+}
+
+TKxRegUndo TKxReg::WriteStrings(const std::vector<TKxRegString>& values)
+{
+    TKxRegUndo undo;
+    if (!FActive)
+        return undo;
+    undo.FRoot = ActiveRoot();
+    FRegistry->Modify([&](RegistryTree& tree) {
+        undo.FSteps.clear(); // what the file holds now is what is taken back to
+        for (const TKxRegString& value : values) {
+            TKxRegUndo::Step step{KeyOf(value.Section), value.Ident, std::nullopt, QString()};
+            const QStringList parts = SplitKeyPath(step.Key);
+            const RegistryKey* key = &tree.Root(undo.FRoot);
+            for (qsizetype i = 0; i < parts.size() && key; ++i) {
+                key = key->FindSubKey(parts[i]);
+                if (!key)
+                    step.Created = parts.mid(0, i + 1).join(u'\\');
+            }
+            if (key)
+                if (const RegistryValue* old = key->FindValue(value.Ident))
+                    step.Old = old->Data;
+            tree.WriteString(undo.FRoot, step.Key, value.Ident, value.Value);
+            undo.FSteps.push_back(std::move(step));
+        }
+    });
+    return undo;
+}
+
+void TKxReg::Undo(const TKxRegUndo& undo)
+{
+    if (undo.FSteps.empty())
+        return;
+    RegistryStore store(FStorePath);
+    store.Modify([&](RegistryTree& tree) {
+        for (auto step = undo.FSteps.rbegin(); step != undo.FSteps.rend(); ++step) {
+            if (!step->Created.isEmpty())
+                tree.DeleteKey(undo.FRoot, step->Created);
+            else if (step->Old)
+                tree.CreateKey(undo.FRoot, step->Key).SetValue(step->Ident, *step->Old);
+            else
+                tree.DeleteValue(undo.FRoot, step->Key, step->Ident);
+        }
+    });
+    if (FActive)
+        FRegistry->Reload();
 }

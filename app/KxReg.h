@@ -11,10 +11,33 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class EKxRegError : public Exception {
 public:
     using Exception::Exception;
+};
+
+// One string value of a WriteStrings: section (below Path), name, text.
+struct TKxRegString {
+    QString Section;
+    QString Ident;
+    QString Value;
+};
+
+// What a WriteStrings changed, so that TKxReg::Undo can take it back.
+class TKxRegUndo {
+private:
+    friend class TKxReg;
+    struct Step {
+        QString Key;                    // the value's key, from the root
+        QString Ident;
+        std::optional<RegistryData> Old; // nothing: the value was not there
+        QString Created;                // the highest key the write made, if any
+    };
+    RegistryRoot FRoot = RegistryRoot::CurrentUser;
+    std::vector<Step> FSteps;
 };
 
 enum class TRootKey {
@@ -73,6 +96,14 @@ public:
     void WriteBool(const QString& section, const QString& ident, bool value);
     void WriteInteger(const QString& section, const QString& ident, qint32 value);
     void WriteString(const QString& section, const QString& ident, const QString& value);
+    // Writes every value in one change of the store file: all of them, or,
+    // when the store cannot be written, none (the error reaches the caller).
+    // Nothing while inactive.
+    TKxRegUndo WriteStrings(const std::vector<TKxRegString>& values);
+    // Takes a WriteStrings back in one change of the store, active or not:
+    // values it added and keys it made go again, values it replaced get
+    // their old data. Errors reach the caller.
+    void Undo(const TKxRegUndo& undo);
 
 private:
     void UpdatePath();

@@ -1,6 +1,8 @@
 #include "ZarnpickForms.h"
 
+#include "SaveFailures.h"
 #include "core/ProgramFolder.h"
+#include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
 #include "uBrowseMaps.h"
 #include "uColorForm.h"
@@ -66,4 +68,13 @@ QStringList TZarnpickForms::CreationOrder() const
     for (const auto& form : FOwned)
         names << form->objectName();
     return names;
+}
+
+int ReportUnsavedAtExit(const TSaveFailures& unsaved)
+{
+    if (unsaved.IsEmpty())
+        return 0;
+    Dialogs().MessageDlg(QStringLiteral("Zarnpick has closed, but could not save everything.\r") + unsaved.Message(),
+                         TMsgDlgType::mtError, mbOK);
+    return 1;
 }

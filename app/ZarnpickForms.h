@@ -9,10 +9,13 @@
 #include <memory>
 #include <vector>
 
+class TSaveFailures;
+
 class TZarnpickForms {
 public:
     // Needs AppRegistry and ZarnController (CreateSettings) to exist.
     TZarnpickForms();
+    // Hides the windows still shown, the last made first, and frees them.
     ~TZarnpickForms();
     TZarnpickForms(const TZarnpickForms&) = delete;
     TZarnpickForms& operator=(const TZarnpickForms&) = delete;
@@ -20,6 +23,10 @@ public:
     TAppForms& Forms() { return FForms; }
     // Object names of the windows in the order they were made.
     QStringList CreationOrder() const;
+    // From the main window's close on: what the windows cannot save is noted
+    // in unsaved (which outlives them), not shown in a message box of its
+    // own.
+    void BeginClosing(TSaveFailures& unsaved) { FForms.Closing = &unsaved; }
 
 private:
     template <class T, class... Args>
@@ -28,3 +35,7 @@ private:
     TAppForms FForms;
     std::vector<std::unique_ptr<QWidget>> FOwned; // creation order
 };
+
+// Once the windows are gone: one error message listing what could not be
+// saved, if anything. The program's exit code: 1 then, otherwise 0.
+int ReportUnsavedAtExit(const TSaveFailures& unsaved);

@@ -4,10 +4,11 @@
 #include "core/ProgramFolder.h"
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
+#include "SaveFailures.h"
+#include "ZarnpickForms.h"
 #include "registry/RegistryStore.h"
 #include "uListBrowseMaps.h"
 #include "uZarnController.h"
-#include "ZarnpickForms.h"
 
 #include <QMessageBox>
 #include <cstdio>
@@ -42,6 +43,9 @@ int main(int argc, char** argv)
         return 1;
     }
     int result = 0;
+    // What the windows could not save as the program closes; told once
+    // they are all gone.
+    TSaveFailures unsaved;
     {
         TZarnpickForms forms;
         TListBrowseMaps* main = forms.Forms().ListBrowseMaps;
@@ -52,17 +56,23 @@ int main(int argc, char** argv)
         main->setAttribute(Qt::WA_QuitOnClose, false);
         QObject::connect(main, &QMainWindow::destroyed, &app, &QApplication::quit);
         struct CloseWatcher : QObject {
+            TZarnpickForms& Forms;
+            TSaveFailures& Unsaved;
+            CloseWatcher(TZarnpickForms& forms, TSaveFailures& unsaved) : Forms(forms), Unsaved(unsaved) {}
             bool eventFilter(QObject*, QEvent* event) override
             {
-                if (event->type() == QEvent::Close && event->isAccepted())
+                if (event->type() == QEvent::Close && event->isAccepted()) {
+                    Forms.BeginClosing(Unsaved);
                     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+                }
                 return false;
             }
-        } watcher;
+        } watcher(forms, unsaved);
         main->installEventFilter(&watcher);
         main->show();
         result = app.exec();
     }
+    const int unsavedResult = ReportUnsavedAtExit(unsaved);
     DestroySettings();
-    return result;
+    return result != 0 ? result : unsavedResult;
 }

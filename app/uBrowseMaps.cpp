@@ -3,6 +3,8 @@
 #include "OverviewImage.h"
 #include "PictozUtils.h"
 #include "PictozonesScrollBox.h"
+#include "SaveFailures.h"
+#include "SettingsWriter.h"
 #include "ZoomerPanel.h"
 #include "core/ProgramFolder.h"
 #include "gui/Dialogs.h"
@@ -206,14 +208,15 @@ void TBrowseMaps::StorePictozones()
     DisconnectTreeChange();
     FTreeView->setUpdatesEnabled(false);
     QSet<TPictozonesScrollBox*> handled;
-    for (TTreeNode* node = FTreeView->FirstNode(); node; node = node->GetNext()) {
-        TPictozonesScrollBox* box = BoxOf(node);
-        if (!box || handled.contains(box))
-            continue;
-        handled.insert(box);
-        {
-            TRegistryBracket bracket(*AppRegistry);
-            AppRegistry->WriteInteger(QStringLiteral("Scales"), FileNameOf(box->PicturePath()), box->Pictozones()->Scale());
+    TSaveFailures own;
+    {
+        TSettingsWriter settings(*AppRegistry, Unsaved(own));
+        for (TTreeNode* node = FTreeView->FirstNode(); node; node = node->GetNext()) {
+            TPictozonesScrollBox* box = BoxOf(node);
+            if (!box || handled.contains(box))
+                continue;
+            handled.insert(box);
+            settings.WriteInteger(QStringLiteral("Scales"), FileNameOf(box->PicturePath()), box->Pictozones()->Scale());
         }
     }
     // Freed after the walk: a folder and its picture node share one box.
@@ -223,14 +226,19 @@ void TBrowseMaps::StorePictozones()
     FZoomerPanel1->SetPictozones(nullptr);
     FTreeView->setUpdatesEnabled(true);
     ConnectTreeChange();
+    own.ThrowIfAny();
 }
 
 void TBrowseMaps::RefreshMaps()
 {
     if (FForms.RefreshMapFiles)
         FForms.RefreshMapFiles();
-    StorePictozones();
+    // The boxes are gone even when their zooms could not be stored: the
+    // tree must be built anew before the failure is told.
+    TSaveFailures own;
+    Unsaved(own).Attempt(QString(), [this] { StorePictozones(); });
     RefreshTree();
+    own.ThrowIfAny();
 }
 
 void TBrowseMaps::ShowStatusTexts(const QStringList& list)
@@ -327,6 +335,19 @@ void TBrowseMaps::ExitBtnClick()
     close();
 }
 
+TSaveFailures& TBrowseMaps::Unsaved(TSaveFailures& own) const
+{
+    return FForms.Closing ? *FForms.Closing : own;
+}
+
+void TBrowseMaps::RunEventStep(const std::function<void()>& step)
+{
+    if (FForms.Closing)
+        FForms.Closing->Attempt(QString(), step);
+    else
+        GuardEvent(step);
+}
+
 void TBrowseMaps::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
@@ -338,14 +359,14 @@ void TBrowseMaps::hideEvent(QHideEvent* event)
 {
     QMainWindow::hideEvent(event);
     if (!event->spontaneous())
-        GuardEvent([this] { FormHide(); });
+        RunEventStep([this] { FormHide(); });
 }
 
 void TBrowseMaps::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
-        GuardEvent([this] { FormClose(); });
+        RunEventStep([this] { FormClose(); });
 }
 
 void TBrowseMaps::FormShow()
@@ -366,12 +387,16 @@ void TBrowseMaps::FormShow()
 
 void TBrowseMaps::FormHide()
 {
-    TRegistryBracket bracket(*AppRegistry);
-    AppRegistry->WriteInteger(kForms, QStringLiteral("TreePanelWidth"), FSplitter2->sizes().value(1, FPanel1->width()));
-    AppRegistry->WriteInteger(kForms, QStringLiteral("BrowseMapsLeft"), x());
-    AppRegistry->WriteInteger(kForms, QStringLiteral("BrowseMapsTop"), y());
-    AppRegistry->WriteInteger(kForms, QStringLiteral("BrowseMapsWidth"), width());
-    AppRegistry->WriteInteger(kForms, QStringLiteral("BrowseMapsHeight"), height());
+    TSaveFailures own;
+    {
+        TSettingsWriter settings(*AppRegistry, Unsaved(own));
+        settings.WriteInteger(kForms, QStringLiteral("TreePanelWidth"), FSplitter2->sizes().value(1, FPanel1->width()));
+        settings.WriteInteger(kForms, QStringLiteral("BrowseMapsLeft"), x());
+        settings.WriteInteger(kForms, QStringLiteral("BrowseMapsTop"), y());
+        settings.WriteInteger(kForms, QStringLiteral("BrowseMapsWidth"), width());
+        settings.WriteInteger(kForms, QStringLiteral("BrowseMapsHeight"), height());
+    }
+    own.ThrowIfAny();
 }
 
 void TBrowseMaps::FormClose()

@@ -12,6 +12,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,6 +21,7 @@ class QLabel;
 class QSplitter;
 class QVBoxLayout;
 class TOverviewImage;
+class TSaveFailures;
 class TPictozonesScrollBox;
 class TPictozonesTreeView;
 class TSpeedButton;
@@ -50,7 +52,8 @@ public:
     TPictozonesScrollBox* CreatePictozone(const QString& dir, const QString& fileName);
     void AddPictozone(TTreeNode* node, TCheckTreeView* tree);
     void CreateTreeView();
-    // Stores every box's zoom and frees the boxes the tree refers to.
+    // Stores every box's zoom and frees the boxes the tree refers to; the
+    // boxes go also when the zooms cannot be stored (ESaveFailures then).
     void StorePictozones();
     // Rescan of the hotspot files, then the tree and its boxes anew.
     void RefreshMaps();
@@ -121,6 +124,14 @@ protected:
     TAppForms& Forms() const { return FForms; }
     void ConnectTreeChange();
     void DisconnectTreeChange();
+    // Where a saving step notes what it could not save: the closing report
+    // while the program closes, otherwise the step's own list, which it
+    // raises at its end (ThrowIfAny).
+    TSaveFailures& Unsaved(TSaveFailures& own) const;
+    // Runs an event's step. While the program closes, what fails is noted in
+    // the closing report; otherwise it ends the event in the standard error
+    // box.
+    void RunEventStep(const std::function<void()>& step);
 
 private:
     TSpeedButton* AddToolButton(int x, const QString& hint, QIcon icon, void (TBrowseMaps::*handler)());

@@ -1,6 +1,8 @@
 #include "uListBrowseMaps.h"
 
 #include "PictozonesScrollBox.h"
+#include "SaveFailures.h"
+#include "SettingsWriter.h"
 #include "core/ProgramFolder.h"
 #include "core/TextFile.h"
 #include "gui/Dialogs.h"
@@ -255,8 +257,17 @@ void TListBrowseMaps::ExitBtnClick()
 void TListBrowseMaps::SpeedButton4Click()
 {
     TBrowseMaps::SpeedButton4Click();
-    RefreshMaps();
+    // The tree is built anew also when the zooms could not be stored: a
+    // map is shown again before that is told.
+    std::exception_ptr unsaved;
+    try {
+        RefreshMaps();
+    } catch (const ESaveFailures&) {
+        unsaved = std::current_exception();
+    }
     EnsureSelection();
+    if (unsaved)
+        std::rethrow_exception(unsaved);
 }
 
 void TListBrowseMaps::SpeedButton8Click()
@@ -350,18 +361,21 @@ void TListBrowseMaps::FormShow()
 
 void TListBrowseMaps::FormClose()
 {
+    // Every step runs, also after one failed to save: the window closes.
+    TSaveFailures own;
+    TSaveFailures& unsaved = Unsaved(own);
     {
-        TRegistryBracket bracket(*AppRegistry);
+        TSettingsWriter settings(*AppRegistry, unsaved);
         const QList<int> sizes = Splitter1()->sizes();
-        AppRegistry->WriteInteger(kForms, QStringLiteral("ListBrowsePanel2"), sizes.value(1, FPanel2->height()));
+        settings.WriteInteger(kForms, QStringLiteral("ListBrowsePanel2"), sizes.value(1, FPanel2->height()));
         if (TreeView()) {
             if (TTreeNode* selected = TreeView()->Selected())
-                AppRegistry->WriteInteger(kForms, QStringLiteral("PictoSelected"), TreeView()->AbsoluteIndex(selected));
+                settings.WriteInteger(kForms, QStringLiteral("PictoSelected"), TreeView()->AbsoluteIndex(selected));
             if (TTreeNode* top = TreeView()->TopItem())
-                AppRegistry->WriteInteger(kForms, QStringLiteral("PictoTopItem"), TreeView()->AbsoluteIndex(top));
+                settings.WriteInteger(kForms, QStringLiteral("PictoTopItem"), TreeView()->AbsoluteIndex(top));
         }
     }
-    TBrowseMaps::FormClose();
+    unsaved.Attempt(QString(), [this] { TBrowseMaps::FormClose(); });
     FClosing = true;
     {
         const QSignalBlocker quiet(FTabControl1);
@@ -372,4 +386,5 @@ void TListBrowseMaps::FormClose()
     delete FHotSpotList;
     FHotSpotList = nullptr;
     FStatusTexts.clear();
+    own.ThrowIfAny();
 }

@@ -70,7 +70,9 @@ void TScoreForm::SaveScores()
     QStringList lines;
     for (const TScoreEntry& entry : FEntries)
         lines.push_back(ScoreLineOfEntry(entry));
-    WriteTextLines(FileName(), lines, FEncoding);
+    // An unchanged list leaves the file alone: OK in the window after
+    // looking at it never fails for want of disk space.
+    UpdateTextLines(FileName(), lines, FEncoding);
 }
 
 void TScoreForm::LoadScores()

@@ -28,8 +28,9 @@ public:
     // A score above 0 joins the list, which is sorted; then, when the list
     // holds more than MaxScores entries, its last one goes (one, never more).
     void AddScore(const QString& name, int score);
-    // Writes the entries in list order; throws EFCreateError on failure,
-    // the entries stay in memory.
+    // Writes the entries in list order, unless the file holds them already;
+    // throws EFCreateError on failure, the entries stay in memory and the
+    // file as it was.
     void SaveScores();
     // Replaces the entries by the lines of "score.dat", in file order and
     // without limit; a file that cannot be read gives an empty list.

@@ -54,6 +54,17 @@ TUserForm::TUserForm(TZarnController& controller, QWidget* parent) : QDialog(par
 
 QString TUserForm::RefusedNameMessage(const QString& name)
 {
+    if (TZarnController::IsUserNameTooLong(name)) {
+        // The name itself would fill the box: its start is enough.
+        qsizetype shown = 40;
+        if (name.at(shown - 1).isHighSurrogate())
+            --shown;
+        return QStringLiteral("\"%1...\" cannot be used as a user name.\r"
+                              "It is too long: a user name may take at most %2 bytes in UTF-8 "
+                              "(%2 letters of plain English, fewer of other letters), and this one takes %3.")
+            .arg(name.left(shown), QString::number(TZarnController::MaxUserNameBytes),
+                 QString::number(name.toUtf8().size()));
+    }
     return QStringLiteral("\"%1\" cannot be used as a user name.\r"
                           "A user name may not contain \"/\", \"\\\" or control characters, "
                           "may not be \".\" or \"..\", and may not be one of "

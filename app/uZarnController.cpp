@@ -79,9 +79,21 @@ TZarnController::TZarnController(TKxReg& registry, QString programFolder)
     LoadMapLists();
 }
 
+// A name of at most MaxUserNameBytes bytes has at most as many characters.
+static_assert(TZarnController::MaxUserNameBytes <= RegistryKey::MaxNameLength);
+
+bool TZarnController::IsUserNameTooLong(const QString& name)
+{
+    return name.toUtf8().size() > MaxUserNameBytes;
+}
+
 bool TZarnController::IsValidUserName(const QString& name)
 {
-    if (name.isEmpty() || name == u'.' || name == QStringLiteral(".."))
+    if (name.isEmpty() || name == u'.' || name == QStringLiteral("..") || IsUserNameTooLong(name))
+        return false;
+    // A lone surrogate has no UTF-8 form: neither the store nor a file
+    // name can hold it.
+    if (!name.isValidUtf16())
         return false;
     for (const QChar c : name)
         if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
@@ -104,23 +116,104 @@ const QStringList& TZarnController::GetUserList()
     return FUserList;
 }
 
+// What a user switch changes in the controller.
+struct TZarnController::TUserState {
+    QString UserName;
+    QString RegistryUser;
+    int ButtonWidth;
+    QFont ButtonFont;
+    TColor ButtonFontColor;
+    TColor SelColor;
+    TColor FaceColor;
+    bool NormalScroll;
+    bool NormalZoom;
+    QString MusicFileName;
+    bool MusicOn;
+    bool SoundOn;
+    int QPL;
+    int SPQ;
+    bool ClearedMaps;
+    QStringList SelectedFiles;
+    QStringList ExcludedTargets;
+    TextEncoding SelectedEncoding;
+    TextEncoding ExcludedEncoding;
+};
+
+TZarnController::TUserState TZarnController::State() const
+{
+    return {UserName,      FRegistry.User(), ButtonWidth, ButtonFont,    ButtonFontColor,
+            SelColor,      FaceColor,        NormalScroll, NormalZoom,   MusicFileName,
+            MusicOn,       SoundOn,          QPL,          SPQ,          ClearedMaps,
+            SelectedFiles, ExcludedTargets,  FSelectedEncoding, FExcludedEncoding};
+}
+
+void TZarnController::Restore(const TUserState& state)
+{
+    UserName = state.UserName;
+    FRegistry.SetUser(state.RegistryUser);
+    ButtonWidth = state.ButtonWidth;
+    ButtonFont = state.ButtonFont;
+    ButtonFontColor = state.ButtonFontColor;
+    SelColor = state.SelColor;
+    FaceColor = state.FaceColor;
+    NormalScroll = state.NormalScroll;
+    NormalZoom = state.NormalZoom;
+    MusicFileName = state.MusicFileName;
+    MusicOn = state.MusicOn;
+    SoundOn = state.SoundOn;
+    QPL = state.QPL;
+    SPQ = state.SPQ;
+    ClearedMaps = state.ClearedMaps;
+    SelectedFiles = state.SelectedFiles;
+    ExcludedTargets = state.ExcludedTargets;
+    FSelectedEncoding = state.SelectedEncoding;
+    FExcludedEncoding = state.ExcludedEncoding;
+}
+
 void TZarnController::SetUser(const QString& nameIn)
 {
     const QString name = nameIn.isEmpty() ? QStringLiteral("default") : nameIn;
     if (!IsValidUserName(name))
         throw Exception(QStringLiteral("\"%1\" cannot be used as a user name.").arg(name));
-    UserName = name;
-    FRegistry.SetUser(QString());
-    {
-        TRegistryBracket bracket(FRegistry);
-        FRegistry.WriteString(QString(), QStringLiteral("UserName"), name);
-        FRegistry.WriteString(name, QStringLiteral("(Standard)"), QString());
+    // Reading cannot fail, writing can: the new user's settings and lists
+    // are read first and the list files written beside the old ones; then
+    // the store takes the user in one change, and only then do the list
+    // files replace the old ones. Any failure puts everything back.
+    const TUserState before = State();
+    try {
+        UserName = name;
+        FRegistry.SetUser(name);
+        LoadButtonOptions();
+        LoadInterfaceOptions();
+        LoadDifficulty();
+        AtomicFileBatch files;
+        ReadMapLists(files);
+
+        FRegistry.SetUser(QString());
+        TKxRegUndo undo;
+        {
+            TRegistryBracket bracket(FRegistry);
+            // The empty "(Standard)" makes the user key, so the user list
+            // shows it.
+            undo = FRegistry.WriteStrings({{QString(), QStringLiteral("UserName"), name},
+                                           {name, QStringLiteral("(Standard)"), QString()}});
+        }
+        FRegistry.SetUser(name);
+        try {
+            CommitTextFiles(files);
+        } catch (const Exception&) {
+            try {
+                FRegistry.Undo(undo);
+            } catch (const Exception&) {
+                // Nothing more can be taken back; the list file's error is
+                // the one that tells what went wrong.
+            }
+            throw;
+        }
+    } catch (...) {
+        Restore(before);
+        throw;
     }
-    FRegistry.SetUser(name);
-    LoadButtonOptions();
-    LoadInterfaceOptions();
-    LoadDifficulty();
-    LoadMapLists();
 }
 
 bool TZarnController::IsExcluded(const QString& name) const
@@ -254,6 +347,13 @@ void TZarnController::SaveDifficulty()
 
 void TZarnController::LoadMapLists()
 {
+    AtomicFileBatch files;
+    ReadMapLists(files);
+    CommitTextFiles(files);
+}
+
+void TZarnController::ReadMapLists(AtomicFileBatch& files)
+{
     try {
         const TextLines selected = ReadTextLines(SelectedListFile());
         SelectedFiles = selected.Lines;
@@ -265,15 +365,23 @@ void TZarnController::LoadMapLists()
         // A missing list keeps what is held.
     }
     if (!SelectedFiles.isEmpty())
-        SaveMapLists();
+        PrepareMapLists(files);
     else
         SelectedFiles = AllHsfFiles;
 }
 
 void TZarnController::SaveMapLists()
 {
-    WriteTextLines(SelectedListFile(), SelectedFiles, FSelectedEncoding);
-    WriteTextLines(ExcludedListFile(), ExcludedTargets, FExcludedEncoding);
+    AtomicFileBatch files;
+    PrepareMapLists(files);
+    CommitTextFiles(files);
+}
+
+void TZarnController::PrepareMapLists(AtomicFileBatch& files) const
+{
+    // After a failure on ".hsl", ".exl" is not tried.
+    PrepareTextLines(files, SelectedListFile(), SelectedFiles, FSelectedEncoding);
+    PrepareTextLines(files, ExcludedListFile(), ExcludedTargets, FExcludedEncoding);
 }
 
 void TZarnController::PlaySound(const QString& name) const

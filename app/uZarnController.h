@@ -7,6 +7,7 @@
 
 #include "KxReg.h"
 #include "PictozUtils.h"
+#include "core/AtomicFile.h"
 #include "core/InputLimits.h"
 #include "core/TextFile.h"
 
@@ -58,10 +59,18 @@ public:
     // Users known in the registry, without the section names.
     const QStringList& GetUserList();
     // An empty name selects "default". A name that could leave the program
-    // folder or nest registry keys is refused with an Exception.
+    // folder or nest registry keys, or that is too long, is refused with an
+    // Exception. A switch is whole or not at all: when a step fails (the
+    // store cannot be written, a list file cannot be saved), the store, the
+    // list files and this controller stay as they were and the error
+    // reaches the caller.
     void SetUser(const QString& name);
     // Whether a name can serve as a user (and so as a key and file name).
     static bool IsValidUserName(const QString& name);
+    // The list files "<name>.hsl" must fit the 255 bytes a file name may
+    // take; the store's key names (up to 255 characters) then hold it too.
+    static constexpr qsizetype MaxUserNameBytes = 255 - 4;
+    static bool IsUserNameTooLong(const QString& name);
 
     bool IsExcluded(const QString& name) const;
     void ExcludeTarget(const QString& name);
@@ -76,7 +85,11 @@ public:
     void SaveInterfaceOptions();
     void LoadDifficulty();
     void SaveDifficulty();
+    // Reads the list files; when the selection is not empty, saves both
+    // again (only a file that would change is written).
     void LoadMapLists();
+    // Both list files or neither; only a file that would change is written.
+    // Throws EFCreateError naming the file.
     void SaveMapLists();
 
     // Plays Sounds/<name>.wav of the program folder when sounds are on.
@@ -87,6 +100,12 @@ public:
     QString ExcludedListFile() const { return FProgramFolder + UserName + QStringLiteral(".exl"); }
 
 private:
+    struct TUserState;
+    TUserState State() const;
+    void Restore(const TUserState& state);
+    void ReadMapLists(AtomicFileBatch& files);
+    void PrepareMapLists(AtomicFileBatch& files) const;
+
     TKxReg& FRegistry;
     QString FProgramFolder;
     TextEncoding FSelectedEncoding = TextEncoding::Utf8;
@@ -115,6 +134,12 @@ public:
     TRegistryBracket& operator=(const TRegistryBracket&) = delete;
 
 private:
+    struct TUserState;
+    TUserState State() const;
+    void Restore(const TUserState& state);
+    void ReadMapLists(AtomicFileBatch& files);
+    void PrepareMapLists(AtomicFileBatch& files) const;
+
     TKxReg& FRegistry;
     bool FOpened;
 };

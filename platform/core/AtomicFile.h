@@ -5,9 +5,49 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
+#include <vector>
+
+class QSaveFile;
 
 // Writes bytes to path. Nothing when it worked; otherwise the reason as the
 // system gives it ("No space left on device", "Permission denied", ...),
 // and the old file, if any, is left byte for byte as it was.
 std::optional<QString> SaveFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Several whole files saved together. Prepare writes each new content to
+// disk beside its file; Commit then puts them all in place. Until Commit
+// nothing has changed, and a batch dropped without Commit leaves every file
+// as it was, so the slow part that can fail (writing) comes before any file
+// is replaced.
+class AtomicFileBatch {
+public:
+    AtomicFileBatch();
+    ~AtomicFileBatch();
+    AtomicFileBatch(const AtomicFileBatch&) = delete;
+    AtomicFileBatch& operator=(const AtomicFileBatch&) = delete;
+
+    // Nothing when the new content is on disk; otherwise the reason, and the
+    // file is not part of the batch.
+    std::optional<QString> Prepare(const QString& path, const QByteArray& bytes);
+
+    struct Failure {
+        QString Path;
+        QString Reason;
+    };
+    // Puts the prepared files in place, in the order they were prepared.
+    // When one cannot be, the ones after it are left as they were, and of
+    // the ones before it those that the batch made are removed again; the
+    // files it replaced keep their new content.
+    std::optional<Failure> Commit();
+
+    bool IsEmpty() const { return FFiles.empty(); }
+
+private:
+    struct Prepared {
+        std::unique_ptr<QSaveFile> File;
+        bool Existed = false;
+    };
+    std::vector<Prepared> FFiles;
+};

@@ -226,8 +226,52 @@ TextEncoding VisitTextFileLines(const QString& fileName, qint64 maxBytes, const 
     return VisitTextLines(ReadTextFile(fileName, maxBytes), visit);
 }
 
+namespace {
+
+[[noreturn]] void ThrowCannotCreate(const QString& fileName, const QString& reason)
+{
+    throw EFCreateError(QStringLiteral("Cannot create file %1: %2").arg(fileName, reason));
+}
+
+} // namespace
+
 void WriteTextLines(const QString& fileName, const QStringList& lines, TextEncoding encoding)
 {
     if (const std::optional<QString> reason = SaveFileAtomically(fileName, EncodeTextLines(lines, encoding)))
-        throw EFCreateError(QStringLiteral("Cannot create file %1: %2").arg(fileName, *reason));
+        ThrowCannotCreate(fileName, *reason);
+}
+
+bool FileHoldsLines(const QString& fileName, const QStringList& lines)
+{
+    // Each character takes at most 3 bytes in either encoding, and each
+    // line at most 2 for its end: a larger file holds other lines, and is
+    // not read.
+    qint64 most = 3; // a byte-order mark
+    for (const QString& line : lines)
+        most += 3 * line.size() + 2;
+    try {
+        return ReadTextLines(fileName, most).Lines == lines;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+void UpdateTextLines(const QString& fileName, const QStringList& lines, TextEncoding encoding)
+{
+    if (!FileHoldsLines(fileName, lines))
+        WriteTextLines(fileName, lines, encoding);
+}
+
+void PrepareTextLines(AtomicFileBatch& batch, const QString& fileName, const QStringList& lines, TextEncoding encoding)
+{
+    if (FileHoldsLines(fileName, lines))
+        return;
+    if (const std::optional<QString> reason = batch.Prepare(fileName, EncodeTextLines(lines, encoding)))
+        ThrowCannotCreate(fileName, *reason);
+}
+
+void CommitTextFiles(AtomicFileBatch& batch)
+{
+    if (const std::optional<AtomicFileBatch::Failure> failure = batch.Commit())
+        ThrowCannotCreate(failure->Path, failure->Reason);
 }

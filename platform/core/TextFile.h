@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <functional>
 
+class AtomicFileBatch;
+
 enum class TextEncoding {
     Utf8,        // new files, and files that were valid UTF-8
     Utf8Bom,     // valid UTF-8 that began with a byte-order mark
@@ -54,3 +56,19 @@ TextEncoding VisitTextFileLines(const QString& fileName, qint64 maxBytes, const 
 // left as it was.
 void WriteTextLines(const QString& fileName, const QStringList& lines,
                     TextEncoding encoding = TextEncoding::Utf8);
+
+// True when the file can be read and gives exactly these lines (whatever its
+// line ends and encoding): writing them would change nothing it says.
+bool FileHoldsLines(const QString& fileName, const QStringList& lines);
+// WriteTextLines, unless FileHoldsLines: a file that would not change is
+// not written, so an unchanged file never fails for want of disk space.
+void UpdateTextLines(const QString& fileName, const QStringList& lines,
+                     TextEncoding encoding = TextEncoding::Utf8);
+// Files saved together (see AtomicFileBatch): the lines of one file are
+// written beside it, unless FileHoldsLines. Throws EFCreateError "Cannot
+// create file <name>: <reason>" with nothing changed.
+void PrepareTextLines(AtomicFileBatch& batch, const QString& fileName, const QStringList& lines,
+                      TextEncoding encoding = TextEncoding::Utf8);
+// Puts the prepared files in place. Throws EFCreateError naming the file
+// that could not be; see AtomicFileBatch::Commit for the others.
+void CommitTextFiles(AtomicFileBatch& batch);

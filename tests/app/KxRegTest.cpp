@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 #include "TestFiles.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -144,6 +145,40 @@ TEST_F(KxReg, TextWithControlCharactersReadsBackWhole)
     EXPECT_EQ(reg.ReadString("Forms", "Latin", "default"), "default"); // no text of ours
     reg.SetActive(false);
     EXPECT_TRUE(Stored().contains("\"Latin\"=hex(1):5a,fc,00\n"));
+}
+
+// Several values in one change: either every one lands in the file or none.
+TEST_F(KxReg, StringsWrittenTogetherLandTogetherAndCanBeTakenBack)
+{
+    const QByteArray before = "REGEDIT4\n\n"
+                              "[HKEY_LOCAL_MACHINE\\Software]\n\n"
+                              "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor]\n\n"
+                              "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick]\n"
+                              "\"UserName\"=\"anna\"\n\n"
+                              "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\anna]\n"
+                              "\"(Standard)\"=\"\"\n\n";
+    WriteBytes(path, before);
+    reg.SetActive(true);
+    // The second cannot be made (a key name with a line break): the first
+    // is not kept either.
+    EXPECT_THROW(reg.WriteStrings({{"", "UserName", "bob"}, {"bad\nkey", "(Standard)", ""}}), Exception);
+    EXPECT_EQ(ReadBytes(path), before);
+
+    const TKxRegUndo undo = reg.WriteStrings({{"", "UserName", "bob"}, {"bob", "(Standard)", ""}, {"", "New", "x"}});
+    reg.SetActive(false);
+    EXPECT_TRUE(Stored().contains("[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick]\n"
+                                  "\"UserName\"=\"bob\"\n\"New\"=\"x\"\n"));
+    EXPECT_TRUE(Stored().contains("[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\bob]\n\"(Standard)\"=\"\"\n"));
+    reg.Undo(undo);
+    EXPECT_EQ(ReadBytes(path), before);
+
+    // Keys made from nothing go again, up to the highest one.
+    QFile::remove(path);
+    reg.SetActive(true);
+    const TKxRegUndo fromNothing = reg.WriteStrings({{"", "UserName", "bob"}, {"bob", "(Standard)", ""}});
+    reg.SetActive(false);
+    reg.Undo(fromNothing);
+    EXPECT_EQ(Stored(), "REGEDIT4\n\n");
 }
 
 TEST_F(KxReg, RootKeyChangesAtTheNextActivation)

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "QtPrinters.h"
 #include "TestFiles.h"
 #include "uZarnController.h"
@@ -5,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,12 +159,16 @@ TEST_F(Controller, UnsafeUserNamesAreRefused)
 
 TEST_F(Controller, ListFilesRules)
 {
-    // .hsl with three paths, .exl missing: both written at once.
+    // .hsl with three paths, .exl missing: both saved at once, but only
+    // the missing one is written; the other already says the same.
     WriteBytes(Folder() + "default.hsl", "/m/a.hsf\r\n/m/b.hsf\n/m/c.hsf");
     auto c = Make();
     EXPECT_EQ(c->SelectedFiles, (QStringList{"/m/a.hsf", "/m/b.hsf", "/m/c.hsf"}));
-    EXPECT_EQ(ReadBytes(Folder() + "default.hsl"), "/m/a.hsf\r\n/m/b.hsf\r\n/m/c.hsf\r\n");
+    EXPECT_EQ(ReadBytes(Folder() + "default.hsl"), "/m/a.hsf\r\n/m/b.hsf\n/m/c.hsf");
     EXPECT_EQ(ReadBytes(Folder() + "default.exl"), "");
+    c->SelectedFiles.removeLast();
+    c->SaveMapLists();
+    EXPECT_EQ(ReadBytes(Folder() + "default.hsl"), "/m/a.hsf\r\n/m/b.hsf\r\n");
 
     // Both missing and nothing selected: every hotspot file, nothing written.
     QFile::remove(Folder() + "default.hsl");
@@ -172,6 +178,119 @@ TEST_F(Controller, ListFilesRules)
     c->LoadMapLists();
     EXPECT_EQ(c->SelectedFiles, c->AllHsfFiles);
     EXPECT_FALSE(QFile::exists(Folder() + "default.hsl"));
+}
+
+// Lists that would not change are not written: a start on a full disk
+// loses nothing and does not fail.
+TEST_F(Controller, AStartWritesNoListThatWouldNotChange)
+{
+    WriteBytes(Folder() + "default.hsl", "/m/a.hsf\n/m/b.hsf");
+    WriteBytes(Folder() + "default.exl", "Peru\r\n");
+    {
+        const FileSizeLimit full(0);
+        auto c = Make();
+        EXPECT_EQ(c->SelectedFiles, (QStringList{"/m/a.hsf", "/m/b.hsf"}));
+        EXPECT_EQ(c->ExcludedTargets, QStringList{"Peru"});
+        c->SaveMapLists();
+    }
+    EXPECT_EQ(ReadBytes(Folder() + "default.hsl"), "/m/a.hsf\n/m/b.hsf");
+    EXPECT_EQ(ReadBytes(Folder() + "default.exl"), "Peru\r\n");
+}
+
+// A name is refused before anything is written when "<name>.hsl" would
+// pass the file system's 255 bytes; letters count in UTF-8 bytes.
+TEST_F(Controller, UserNamesTooLongForTheirListFilesAreRefused)
+{
+    Store(kProduct + "\"UserName\"=\"anna\"\r\n");
+    auto c = Make();
+    c->SelectedFiles = QStringList{"/m/a.hsf"};
+    const QString e = QStringLiteral("é");
+    struct Case {
+        const char* Name;
+        QString User;
+        bool Taken;
+    };
+    const Case cases[] = {
+        {"251 plain letters", QString(251, u'a'), true},
+        {"252 plain letters", QString(252, u'a'), false},
+        {"300 plain letters", QString(300, u'a'), false},
+        {"125 two-byte letters and a plain one", e.repeated(125) + u'a', true},
+        {"126 two-byte letters", e.repeated(126), false},
+        {"a lone surrogate", QString(QChar(0xD800)), false},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.Name);
+        c->SetUser("anna");
+        const QByteArray store = ReadBytes(regPath);
+        const QStringList files = QDir(Folder()).entryList(QDir::Files);
+        if (t.Taken) {
+            c->SetUser(t.User);
+            EXPECT_EQ(c->UserName, t.User);
+            EXPECT_EQ(ReadBytes(Folder() + t.User + ".hsl"), "/m/a.hsf\r\n");
+            continue;
+        }
+        EXPECT_THROW(c->SetUser(t.User), Exception);
+        EXPECT_EQ(c->UserName, "anna");
+        EXPECT_EQ(reg.User(), "anna");
+        EXPECT_EQ(ReadBytes(regPath), store);
+        EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), files);
+    }
+}
+
+// A switch that fails at any step leaves the store, the list files and the
+// controller as they were.
+TEST_F(Controller, AUserSwitchThatFailsChangesNothing)
+{
+    struct Case {
+        const char* Name;
+        QString Error; // what the error says, in part
+        std::function<void(const QString& folder)> Break;
+        rlim_t SizeLimit;
+    };
+    const Case cases[] = {
+        {"the store cannot be written (the list files could)", regPath, [](const QString&) {}, 40},
+        {"a list file cannot be written",
+         "Cannot create file " + Folder() + "bob.exl: Filename refers to a directory",
+         [](const QString& folder) { QDir().mkpath(folder + "bob.exl"); }, RLIM_INFINITY},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.Name);
+        Store(kProduct + "\"UserName\"=\"anna\"\r\n" + kProduct.chopped(3) + "\\anna\\Difficulty]\r\n" +
+              "\"SPQ\"=dword:0000000f\r\n" + kProduct.chopped(3) + "\\bob\\Difficulty]\r\n" +
+              "\"SPQ\"=dword:00000005\r\n\"ClearedMaps\"=dword:00000001\r\n" + kProduct.chopped(3) +
+              "\\bob\\ButtonOptions]\r\n\"ButtonWidth\"=dword:00000064\r\n");
+        WriteBytes(Folder() + "anna.hsl", "/m/a.hsf\r\n");
+        WriteBytes(Folder() + "anna.exl", "Peru\r\n");
+        auto c = Make();
+        ASSERT_EQ(c->SPQ, 15);
+        t.Break(Folder());
+        const QByteArray store = ReadBytes(regPath);
+        {
+            const FileSizeLimit full(t.SizeLimit);
+            try {
+                c->SetUser("bob");
+                ADD_FAILURE() << "no error";
+            } catch (const Exception& error) {
+                EXPECT_TRUE(error.Message().contains(t.Error)) << error.Message().toStdString();
+            }
+        }
+        EXPECT_EQ(c->UserName, "anna");
+        EXPECT_EQ(reg.User(), "anna");
+        EXPECT_EQ(std::tuple(c->SPQ, c->ButtonWidth, c->ClearedMaps), std::tuple(15, 180, false));
+        EXPECT_EQ(c->SelectedFiles, QStringList{"/m/a.hsf"});
+        EXPECT_EQ(c->ExcludedTargets, QStringList{"Peru"});
+        EXPECT_EQ(ReadBytes(regPath), store);
+        EXPECT_FALSE(QFile::exists(Folder() + "bob.hsl"));
+        EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), (QStringList{"anna.exl", "anna.hsl"})) << "no half file";
+
+        // Once the way is clear it goes through.
+        QDir(Folder() + "bob.exl").removeRecursively();
+        c->SetUser("bob");
+        EXPECT_EQ(std::tuple(c->SPQ, c->ButtonWidth, c->ClearedMaps), std::tuple(5, 100, true));
+        EXPECT_EQ(ReadBytes(Folder() + "bob.hsl"), "/m/a.hsf\r\n");
+        QFile::remove(Folder() + "bob.hsl");
+        QFile::remove(Folder() + "bob.exl");
+    }
 }
 
 TEST_F(Controller, ExclusionsIgnoreCase)

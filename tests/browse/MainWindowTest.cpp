@@ -1,5 +1,6 @@
 #include "../trees/TreeFixtures.h"
 #include "FakeDialogs.h"
+#include "FileSizeLimit.h"
 #include "PictozonesScrollBox.h"
 #include "gui/PaintBox.h"
 #include "gui/SpeedButton.h"
@@ -197,6 +198,33 @@ TEST_F(MainWindow, ClosingStoresSelectionPanelAndZoomsAndTheNextShowRestoresThem
     EXPECT_EQ(window->CurrentPictozone()->ImageFileName(), "Asia.bmp");
     EXPECT_EQ(window->CurrentPictozone()->Pictozones()->Scale(), 150);
     EXPECT_EQ(ListNames(), QStringList{"Nepal"});
+}
+
+// A store that cannot be written does not stop the close half way: every
+// setting is tried, the boxes and the list are freed, and one error names
+// every setting that was not saved.
+TEST_F(MainWindow, ClosingWithAStoreThatCannotBeWrittenClosesAndNamesWhatWasNotSaved)
+{
+    const QByteArray before = ReadBytes(store.filePath("registry.reg"));
+    {
+        const FileSizeLimit full(16);
+        window->close();
+    }
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->HotSpotList(), nullptr);
+    EXPECT_EQ(window->CurrentPictozone(), nullptr);
+    EXPECT_EQ(ReadBytes(store.filePath("registry.reg")), before);
+    ASSERT_EQ(dialogs.Errors.size(), 2u); // the close, then the hiding
+    for (const char* name : {"Forms\\ListBrowsePanel2", "Forms\\PictoSelected", "Forms\\PictoTopItem",
+                             "Scales\\Asia.bmp", "Scales\\Europe.bmp"})
+        EXPECT_TRUE(dialogs.Errors[0].contains(QString::fromLatin1(name))) << dialogs.Errors[0].toStdString();
+    EXPECT_TRUE(dialogs.Errors[0].contains(store.filePath("registry.reg")));
+    EXPECT_TRUE(dialogs.Errors[1].startsWith("Not saved: Forms\\TreePanelWidth, Forms\\BrowseMapsLeft"));
+
+    // Nothing was lost for the next start.
+    Open();
+    ASSERT_NE(window->CurrentPictozone(), nullptr);
+    EXPECT_EQ(ListNames(), (QStringList{"France", "Spain"}));
 }
 
 TEST_F(MainWindow, ASelectionPastTheTreeFallsBackToTheLastNode)

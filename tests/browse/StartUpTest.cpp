@@ -1,5 +1,7 @@
 #include "../trees/TreeFixtures.h"
 #include "FakeDialogs.h"
+#include "FileSizeLimit.h"
+#include "SaveFailures.h"
 #include "ZarnpickForms.h"
 #include "uListBrowseMaps.h"
 #include "uScoreForm.h"
@@ -8,6 +10,7 @@
 #include "uZarnController.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -40,6 +43,55 @@ TEST(StartUp, WindowsAreMadeInTheirOrderAfterTheSettings)
             EXPECT_FALSE(widget->isVisible()) << widget->objectName().toStdString();
         EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("; ").toStdString();
     }
+    DestroySettings();
+}
+
+// The store fails as the program closes. The windows still
+// close, no error box opens underneath the quitting program, and once
+// they are gone one message lists what was not saved; the exit code says
+// so.
+TEST(StartUp, WhatCannotBeSavedAtTheEndIsToldOnceAndTheExitCodeSaysSo)
+{
+    IconFolder icons;
+    QTemporaryDir store;
+    FakeDialogs dialogs;
+    CreateSettings(store.filePath("registry.reg"), ProgramFolder());
+    EXPECT_EQ(ReportUnsavedAtExit(TSaveFailures()), 0);
+    EXPECT_TRUE(dialogs.Messages.empty());
+
+    TSaveFailures unsaved;
+    {
+        std::optional<FileSizeLimit> full;
+        TZarnpickForms forms;
+        TListBrowseMaps* main = forms.Forms().ListBrowseMaps;
+        ASSERT_NE(main, nullptr);
+        main->show();
+        ShowForm(forms.Forms().BrowseMaps);
+        dialogs.Messages.clear(); // the test folder has no pointer.cur, which the windows tell
+        full.emplace(16);
+        forms.BeginClosing(unsaved);
+        main->close();
+        EXPECT_FALSE(main->isVisible());
+        // The other browse window, still shown, is hidden as the windows go.
+    }
+    EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("; ").toStdString();
+    EXPECT_TRUE(dialogs.Messages.empty());
+    QStringList names;
+    for (const TSaveFailures::Entry& entry : unsaved.Entries())
+        names << entry.What;
+    // No map, so no selection and no zoom to store.
+    const QStringList geometry{"Forms\\TreePanelWidth", "Forms\\BrowseMapsLeft", "Forms\\BrowseMapsTop",
+                               "Forms\\BrowseMapsWidth", "Forms\\BrowseMapsHeight"};
+    EXPECT_EQ(names, QStringList{"Forms\\ListBrowsePanel2"} + geometry + geometry); // main window, other window
+
+    EXPECT_EQ(ReportUnsavedAtExit(unsaved), 1);
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Type, TMsgDlgType::mtError);
+    const QString text = dialogs.Messages[0].Text;
+    EXPECT_TRUE(text.startsWith("Zarnpick has closed, but could not save everything.\rNot saved: "
+                                "Forms\\ListBrowsePanel2, Forms\\TreePanelWidth, "))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(store.filePath("registry.reg")));
     DestroySettings();
 }
 

@@ -343,6 +343,8 @@ TEST_F(OptionsForm, AListFileThatCannotBeWrittenShowsTheErrorAndStoresNoGeometry
 {
     Open();
     // The showing wrote the held lists at once; now the exclusions cannot go.
+    const QByteArray selected = ReadBytes(Folder() + "default.hsl");
+    ASSERT_FALSE(selected.isEmpty());
     ASSERT_TRUE(QFile::remove(Folder() + "default.exl"));
     QDir().mkpath(Folder() + "default.exl");
     Click("SpeedButton2");
@@ -351,7 +353,9 @@ TEST_F(OptionsForm, AListFileThatCannotBeWrittenShowsTheErrorAndStoresNoGeometry
     EXPECT_EQ(dialogs.Errors[0], "Cannot create file " + Folder() + "default.exl: Filename refers to a directory");
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(QFile::exists(storePath));
-    EXPECT_EQ(ReadBytes(Folder() + "default.hsl"), ""); // written before the failure
+    // The two lists go together or not at all.
+    EXPECT_EQ(ReadBytes(Folder() + "default.hsl"), selected);
+    EXPECT_TRUE(controller->SelectedFiles.isEmpty()); // the choice stays, to be saved again
 }
 
 } // namespace

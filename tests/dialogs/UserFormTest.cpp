@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "SettingsFixture.h"
 
 #include "uUserForm.h"
@@ -146,6 +147,63 @@ TEST_F(UserForm, UnsafeNamesAreRefusedWithAMessageAndTheDialogStaysOpen)
         EXPECT_TRUE(dialogs.Errors.isEmpty());
         form.reset();
     }
+}
+
+// "<name>.hsl" must fit in a file name: 255 bytes, each letter counted in
+// UTF-8. Too long a name is refused before anything is stored.
+TEST_F(UserForm, NamesTooLongForAFileNameAreRefusedWithTheirLength)
+{
+    const QString e = QStringLiteral("é");
+    const std::pair<QString, int> names[] = {{QString(300, u'x'), 300}, {e.repeated(126), 252}};
+    for (const auto& [name, bytes] : names) {
+        SCOPED_TRACE(bytes);
+        WriteStore(kUsers);
+        const QByteArray before = StoreBytes();
+        dialogs.Messages.clear();
+        Open();
+        Names().setEditText(name);
+        ClickOk();
+
+        ASSERT_EQ(dialogs.Messages.size(), 1u);
+        EXPECT_EQ(dialogs.Messages[0].Text,
+                  QStringLiteral("\"%1...\" cannot be used as a user name.\r"
+                                 "It is too long: a user name may take at most 251 bytes in UTF-8 "
+                                 "(251 letters of plain English, fewer of other letters), and this one takes %2.")
+                      .arg(name.left(40))
+                      .arg(bytes));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(controller->UserName, "ANNA");
+        EXPECT_EQ(StoreBytes(), before);
+        EXPECT_TRUE(dialogs.Errors.isEmpty());
+        form.reset();
+    }
+    // 251 bytes is a name.
+    WriteStore(kUsers);
+    Open();
+    Names().setEditText(e.repeated(125) + u'a');
+    ClickOk();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(controller->UserName, e.repeated(125) + u'a');
+    EXPECT_TRUE(dialogs.Errors.isEmpty());
+}
+
+// A switch that cannot be stored says why and leaves the user as it was.
+TEST_F(UserForm, ASwitchThatCannotBeStoredShowsWhyAndChangesNothing)
+{
+    WriteStore(kUsers);
+    const QByteArray before = StoreBytes();
+    Open();
+    Names().setEditText("carol");
+    {
+        const FileSizeLimit full(40);
+        ClickOk();
+    }
+    ASSERT_EQ(dialogs.Errors.size(), 1);
+    EXPECT_TRUE(dialogs.Errors[0].contains(storePath)) << dialogs.Errors[0].toStdString();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(controller->UserName, "ANNA");
+    EXPECT_EQ(controller->SPQ, 15);
+    EXPECT_EQ(StoreBytes(), before);
 }
 
 TEST_F(UserForm, LeavingWithoutOkChangesNothing)

@@ -1,4 +1,5 @@
 #include "FakeDialogs.h"
+#include "FileSizeLimit.h"
 #include "QtPrinters.h"
 #include "TestFiles.h"
 #include "core/Exceptions.h"
@@ -251,6 +252,33 @@ TEST_F(Scores, OkSavesAndHides)
     QTest::mouseClick(form->OkButton, Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(ReadBytes(File()), "high=90\r\nlow=3\r\n");
+}
+
+// View > Scores > OK on a full disk: a list that did not
+// change is not written, so there is nothing to fail; a list that did
+// change fails, says why, and leaves the file whole.
+TEST_F(Scores, OkOnAFullDiskWritesNothingUnchangedAndLosesNothing)
+{
+    FakeDialogs dialogs;
+    const QByteArray old = "high=90\r\nlow=3\r\n";
+    WriteBytes(File(), old);
+    auto form = Make();
+    {
+        const FileSizeLimit full(0);
+        form->show();
+        QTest::mouseClick(form->OkButton, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join(' ').toStdString();
+        EXPECT_FALSE(form->isVisible());
+
+        form->AddScore("new", 50);
+        form->show();
+        QTest::mouseClick(form->OkButton, Qt::LeftButton);
+    }
+    EXPECT_EQ(dialogs.Errors, QStringList{"Cannot create file " + File() + ": File too large"});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(ReadBytes(File()), old);
+    form->SaveScores();
+    EXPECT_EQ(ReadBytes(File()), "high=90\r\nnew=50\r\nlow=3\r\n");
 }
 
 TEST_F(Scores, OkThatCannotWriteShowsTheErrorAndStaysOpen)

@@ -1,5 +1,6 @@
 #include "core/Exceptions.h"
 #include "core/TextFile.h"
+#include "FileSizeLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -199,6 +200,47 @@ TEST(TextFile, WriteIsAtomicAndErrorsNameTheFile)
         EXPECT_EQ(e.Message(), QStringLiteral("Cannot open file ") + missing);
     }
     EXPECT_THROW(ReadTextLines(dir.path()), EFOpenError);
+}
+
+// A file that already says what would be written is left alone, so it
+// cannot fail on a full disk; any other content is written.
+TEST(TextFile, AnUpdateWritesOnlyAFileThatWouldChange)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.hsl"));
+    const QByteArray old = "C\xf4te\nPeru"; // Windows-1252, LF, no last line end
+    struct Case {
+        const char* Name;
+        QStringList Lines;
+        bool Writes;
+    };
+    const Case cases[] = {
+        {"the same lines", {QStringLiteral("Côte"), QStringLiteral("Peru")}, false},
+        {"one line less", {QStringLiteral("Côte")}, true},
+        {"an empty line more", {QStringLiteral("Côte"), QStringLiteral("Peru"), QString()}, true},
+        {"other letter case", {QStringLiteral("CÔTE"), QStringLiteral("Peru")}, true},
+        {"another order", {QStringLiteral("Peru"), QStringLiteral("Côte")}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteAll(path, old);
+        EXPECT_EQ(FileHoldsLines(path, c.Lines), !c.Writes);
+        {
+            const FileSizeLimit full(0);
+            if (c.Writes)
+                EXPECT_THROW(UpdateTextLines(path, c.Lines), EFCreateError);
+            else
+                EXPECT_NO_THROW(UpdateTextLines(path, c.Lines));
+        }
+        EXPECT_EQ(ReadAll(path), old);
+        UpdateTextLines(path, c.Lines);
+        EXPECT_EQ(ReadTextLines(path).Lines, c.Lines);
+    }
+    // A missing file is written, even for no lines.
+    QFile::remove(path);
+    EXPECT_FALSE(FileHoldsLines(path, {}));
+    UpdateTextLines(path, {});
+    EXPECT_TRUE(QFile::exists(path));
 }
 
 } // namespace
