@@ -1,7 +1,7 @@
 // A hotspot file as a map set brings it, through the picture component the
 // way a shown picture uses it: regions built for each picture of the file,
-// hit tests, centres, highlighting and outlines painted at a few zooms,
-// then the regions freed. Every call
+// hit tests, centres, highlighting and outlines painted at a zoom, then the
+// regions freed. Every call
 // into the component is in ExerciseComponent, so a change of its region
 // code is adapted in one place.
 
@@ -83,7 +83,7 @@ void CheckHits(const TCustomPictozones& box, const QPoint& at, const QStringList
         FUZZ_CHECK(targets.contains(hit));
 }
 
-void ExerciseComponent(TCustomPictozones& box, const QStringList& fileLines, const std::vector<QPoint>& probes)
+void ExerciseComponent(TCustomPictozones& box, const QStringList& fileLines, const std::vector<QPoint>& probes, int scale)
 {
     TStringList& defs = box.HotspotsDef();
     defs.Clear();
@@ -105,17 +105,16 @@ void ExerciseComponent(TCustomPictozones& box, const QStringList& fileLines, con
             if (centre)
                 CheckHits(box, *centre, targets);
         }
-        // Highlight and outlines as a repaint draws them, at a few zooms.
+        // Highlight and outlines as a repaint draws them, at a zoom the
+        // input picks (painting is the slow part: once per picture).
         constexpr qsizetype kHighlights = 4;
-        for (const int scale : {100, 500, 3}) {
-            box.SetScale(scale);
-            for (const QString& target : targets.first(std::min(targets.size(), kHighlights))) {
-                box.HighlightHotspot(target);
-                FUZZ_CHECK(box.HotIndex() >= 0 || !whole);
-                box.HotRegion();
-            }
-            box.PaintBox()->grab();
+        box.SetScale(scale);
+        for (const QString& target : targets.first(std::min(targets.size(), kHighlights))) {
+            box.HighlightHotspot(target);
+            FUZZ_CHECK(box.HotIndex() >= 0 || !whole);
+            box.HotRegion();
         }
+        box.PaintBox()->grab();
 
         box.FreeRegions(defs, box.Regions());
         FUZZ_CHECK(box.Regions().empty());
@@ -138,6 +137,7 @@ int FuzzHotspotFile(const std::uint8_t* data, std::size_t size)
     box.SetPicture(picture);
     box.SetAutoScalePanel(true);
     box.SetShowHotspots(true);
-    ExerciseComponent(box, file.Lines, ProbePoints(data, size));
+    constexpr int kScales[] = {100, 500, 3, 37};
+    ExerciseComponent(box, file.Lines, ProbePoints(data, size), kScales[size == 0 ? 0 : data[0] % 4]);
     return 0;
 }
