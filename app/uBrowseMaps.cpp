@@ -148,6 +148,19 @@ void TBrowseMaps::FillTree(bool prune)
     TDCSimpleBrowseTreeView::ForEachNodeOf(FTreeView, [this](TTreeNode* node, TCheckTreeView* tree) {
         AddPictozone(node, tree);
     });
+    // A folder whose picture stands for it has had its own box replaced.
+    FreeUnusedPictozones();
+}
+
+void TBrowseMaps::FreeUnusedPictozones()
+{
+    QSet<const QObject*> used;
+    for (TTreeNode* node = FTreeView ? FTreeView->FirstNode() : nullptr; node; node = node->GetNext())
+        if (const TPictozonesScrollBox* box = BoxOf(node))
+            used.insert(box);
+    for (TPictozonesScrollBox* box : FPictureArea->findChildren<TPictozonesScrollBox*>(Qt::FindDirectChildrenOnly))
+        if (!used.contains(box) && box != FCurrentPictozone)
+            delete box;
 }
 
 void TBrowseMaps::AddPictozone(TTreeNode* node, TCheckTreeView* tree)
@@ -219,8 +232,9 @@ void TBrowseMaps::StorePictozones()
             settings.WriteInteger(QStringLiteral("Scales"), FileNameOf(box->PicturePath()), box->Pictozones()->Scale());
         }
     }
-    // Freed after the walk: a folder and its picture node share one box.
-    for (TPictozonesScrollBox* box : handled)
+    // Every box of the window goes, also one no node refers to any more:
+    // the picture area owns them all.
+    for (TPictozonesScrollBox* box : FPictureArea->findChildren<TPictozonesScrollBox*>(Qt::FindDirectChildrenOnly))
         delete box;
     FCurrentPictozone = nullptr;
     FZoomerPanel1->SetPictozones(nullptr);

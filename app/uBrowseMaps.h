@@ -108,6 +108,8 @@ public:
     void ZoomOutSpeedButtonClick();
 
 protected:
+    // Frees the boxes no node refers to (but the current one).
+    void FreeUnusedPictozones();
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

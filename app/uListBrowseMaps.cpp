@@ -113,6 +113,7 @@ void TListBrowseMaps::RefreshTree()
         if (node && node->ImageIndex() == 3)
             TreeView()->DeleteNode(node);
     }
+    FreeUnusedPictozones();
 }
 
 void TListBrowseMaps::OnTreeChange(QObject* sender, TTreeNode* node)

@@ -177,17 +177,6 @@ void TQuizMaps::RefreshTree()
     FreeUnusedPictozones();
 }
 
-void TQuizMaps::FreeUnusedPictozones()
-{
-    QSet<const QObject*> used;
-    for (TTreeNode* node = TreeView()->FirstNode(); node; node = node->GetNext())
-        if (const TPictozonesScrollBox* box = BoxOf(node))
-            used.insert(box);
-    for (TPictozonesScrollBox* box : findChildren<TPictozonesScrollBox*>())
-        if (!used.contains(box) && box != CurrentPictozone())
-            delete box;
-}
-
 TTreeNode* TQuizMaps::NodeHolding(const QString& target) const
 {
     if (!TreeView())

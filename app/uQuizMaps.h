@@ -93,7 +93,6 @@ private:
     void EndReveal();
     // Frees the boxes no tree node refers to any more (earlier fills, and
     // the ".jpg" nodes just deleted).
-    void FreeUnusedPictozones();
 
     QLabel* FLabel1;
     QProgressBar* FProgressBar1;

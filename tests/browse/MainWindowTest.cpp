@@ -289,6 +289,29 @@ TEST_F(MainWindow, RefreshRebuildsTheTreeAndSelectsANodeAgain)
     EXPECT_EQ(window->CurrentPictozone()->ImageFileName(), "Europe.bmp");
 }
 
+// The picture area owns every box and keeps only those a node refers to:
+// refreshing replaces them, however often it runs. (The root gets a box of
+// its own from the first refresh on.)
+TEST_F(MainWindow, RefreshingKeepsOneBoxPerNode)
+{
+    const auto boxes = [this] { return window->findChildren<TPictozonesScrollBox*>().size(); };
+    const auto referenced = [this] {
+        QSet<const QObject*> held;
+        for (TTreeNode* node = window->TreeView()->FirstNode(); node; node = node->GetNext())
+            if (QObject* box = node->Object())
+                held.insert(box);
+        return held.size();
+    };
+    EXPECT_EQ(boxes(), referenced());
+    window->SpeedButton4Click();
+    const qsizetype afterOne = boxes();
+    EXPECT_EQ(afterOne, referenced());
+    for (int i = 0; i < 5; ++i)
+        window->SpeedButton4Click();
+    EXPECT_EQ(boxes(), afterOne);
+    EXPECT_EQ(referenced(), afterOne);
+}
+
 TEST_F(MainWindow, PicturesAreLoadedWithinTheSettingsLimits)
 {
     window->close();
