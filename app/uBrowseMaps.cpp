@@ -86,6 +86,7 @@ void TBrowseMaps::OnTreeChange(QObject*, TTreeNode* node)
         FCurrentPictozone->hide();
     FCurrentPictozone = box;
     box->show();
+    FPictureCache.Shown(box);
     FPictureLayout->activate();
     TPictozones* zones = box->Pictozones();
     box->horizontalScrollBar()->setValue((zones->width() - box->width()) / 2);

@@ -6,6 +6,7 @@
 // the quiz window derive from it and differ through eight operations.
 
 #include "AppForms.h"
+#include "PictureCache.h"
 #include "audio/MediaPlayer.h"
 #include "core/Exceptions.h"
 #include "gui/CheckTreeView.h"
@@ -143,6 +144,8 @@ private:
     TAppForms& FForms;
     TPictozonesTreeView* FTreeView = nullptr;
     TPictozonesScrollBox* FCurrentPictozone = nullptr;
+    // Hidden boxes shown longest ago drop their decoded pictures.
+    TPictureCache FPictureCache;
     QString FOverviewFileName;
     QString FPrevVariantName;
     QWidget* FSpeedPanel;

@@ -78,6 +78,9 @@ public:
     const TPicture& Picture() const { return FImage; }
     // Replaces the picture only: regions and PictureFilename stay.
     void SetPicture(const TPicture& picture);
+    // Frees the decoded picture; the area keeps its place and size, and
+    // regions and PictureFilename stay, until a picture is loaded again.
+    void ReleasePicture() { FImage.Clear(); }
     const QString& PictureFilename() const { return FPictureFilename; }
     void SetPictureFilename(const QString& name) { FPictureFilename = name; }
     const QString& PicturesDir() const { return FPicturesDir; }

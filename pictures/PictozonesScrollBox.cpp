@@ -109,6 +109,17 @@ bool TPictozonesScrollBox::EnsureImageLoaded()
     return FLoaded;
 }
 
+qint64 TPictozonesScrollBox::PictureBytes() const
+{
+    return FPictozones->Picture().HasGraphic() ? FPictozones->Picture().Image().sizeInBytes() : 0;
+}
+
+void TPictozonesScrollBox::ReleasePicture()
+{
+    FPictozones->ReleasePicture();
+    FLoaded = false;
+}
+
 const TInputLimits& TPictozonesScrollBox::InputLimits() const
 {
     return FPictozones->InputLimits();

@@ -60,6 +60,11 @@ public:
     bool Mute() const { return FMute; }
     void SetMute(bool mute) { FMute = mute; }
     bool Loaded() const { return FLoaded; }
+    // Bytes of the decoded picture held; 0 when none is.
+    qint64 PictureBytes() const;
+    // Drops the decoded picture (lines and regions stay); the next
+    // EnsureImageLoaded decodes it again.
+    void ReleasePicture();
     bool Dragging() const { return FDragging; }
 
     // True exactly when a file exists at PicturePath; loads it the first time.
