@@ -1,6 +1,7 @@
 // Saving whole files: a write that fails half way loses nothing and says
 // why. The process's file size limit stands in for a full disk.
 
+#include "FileSizeLimit.h"
 #include "TestFiles.h"
 #include "core/AtomicFile.h"
 
@@ -8,35 +9,9 @@
 #include <QTemporaryDir>
 #include "QtPrinters.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
-
-// Writes past limit bytes fail with EFBIG instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        rlimit lower = FOld;
-        lower.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit FOld{};
-    void (*FOldHandler)(int) = nullptr;
-};
 
 TEST(AtomicFile, AWriteThatFailsHalfWayKeepsTheOldFileAndSaysWhy)
 {
