@@ -1,37 +1,38 @@
 #include "registry/RegistryKey.h"
 
 #include "registry/RegistryError.h"
-#include "registry/RegistryNames.h"
 
-#include <algorithm>
+#include <type_traits>
+
+// Siblings are kept in vectors: growing one must move keys, never copy
+// whole sub-trees.
+static_assert(std::is_nothrow_move_constructible_v<RegistryKey>);
 
 RegistryKey::RegistryKey(QString name) : FName(std::move(name)) {}
 
 const RegistryKey* RegistryKey::FindSubKey(QStringView name) const
 {
-    const auto found = std::find_if(FSubKeys.begin(), FSubKeys.end(),
-                                    [name](const RegistryKey& key) { return SameRegistryName(key.FName, name); });
-    return found == FSubKeys.end() ? nullptr : &*found;
+    return FSubKeys.Find(name);
 }
 
 RegistryKey* RegistryKey::FindSubKey(QStringView name)
 {
-    return const_cast<RegistryKey*>(std::as_const(*this).FindSubKey(name));
+    return FSubKeys.Find(name);
 }
 
-RegistryKey& RegistryKey::AddSubKey(const QString& name)
+RegistryKey& RegistryKey::AddSubKey(QStringView name)
 {
     if (RegistryKey* const existing = FindSubKey(name))
         return *existing;
     if (name.isEmpty() || name.size() > MaxNameLength || name.contains(u'\\') || !IsSingleLineText(name) ||
         !IsEncodableText(name))
         throw ERegistryError(QStringLiteral("Invalid registry key name \"%1\"").arg(name));
-    return FSubKeys.emplace_back(name);
+    return FSubKeys.Append(RegistryKey(name.toString()));
 }
 
 bool RegistryKey::RemoveSubKey(QStringView name)
 {
-    return std::erase_if(FSubKeys, [name](const RegistryKey& key) { return SameRegistryName(key.FName, name); }) > 0;
+    return FSubKeys.Remove(name);
 }
 
 const RegistryKey* RegistryKey::FindKey(const QStringList& parts) const
@@ -60,31 +61,24 @@ RegistryKey& RegistryKey::CreateKey(const QStringList& parts)
 
 const RegistryValue* RegistryKey::FindValue(QStringView name) const
 {
-    const auto found = std::find_if(FValues.begin(), FValues.end(),
-                                    [name](const RegistryValue& value) { return SameRegistryName(value.Name, name); });
-    return found == FValues.end() ? nullptr : &*found;
+    return FValues.Find(name);
 }
 
-RegistryValue* RegistryKey::FindValueToChange(QStringView name)
-{
-    return const_cast<RegistryValue*>(std::as_const(*this).FindValue(name));
-}
-
-void RegistryKey::SetValue(const QString& name, RegistryData data)
+RegistryValue& RegistryKey::SetValue(const QString& name, RegistryData data)
 {
     data = TypedRegistryData(std::move(data));
     if (const QString* const text = std::get_if<QString>(&data); text && !IsEncodableText(*text))
         throw ERegistryError(QStringLiteral("The text of registry value \"%1\" is not valid Unicode").arg(name));
-    if (RegistryValue* const existing = FindValueToChange(name)) {
+    if (RegistryValue* const existing = FValues.Find(name)) {
         existing->Data = std::move(data);
-        return;
+        return *existing;
     }
     if (!IsSingleLineText(name) || !IsEncodableText(name))
         throw ERegistryError(QStringLiteral("Invalid registry value name \"%1\"").arg(name));
-    FValues.push_back(RegistryValue{name, std::move(data)});
+    return FValues.Append(RegistryValue{name, std::move(data), {}});
 }
 
 bool RegistryKey::RemoveValue(QStringView name)
 {
-    return std::erase_if(FValues, [name](const RegistryValue& value) { return SameRegistryName(value.Name, name); }) > 0;
+    return FValues.Remove(name);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // One key of the in-memory registry tree: its name, its values and its
-// sub-keys, both in the order they were first added. Lookups ignore case;
-// an entry keeps the spelling it was first given.
+// sub-keys, both in the order they were first added. Lookups ignore case
+// (see RegistryNamedList); an entry keeps the spelling it was first given.
 
+#include "registry/RegistryNamedList.h"
 #include "registry/RegistryValue.h"
 
 #include <QString>
@@ -15,8 +16,12 @@ public:
     explicit RegistryKey(QString name);
 
     const QString& Name() const { return FName; }
-    const std::vector<RegistryKey>& SubKeys() const { return FSubKeys; }
-    const std::vector<RegistryValue>& Values() const { return FValues; }
+    const std::vector<RegistryKey>& SubKeys() const { return FSubKeys.Entries(); }
+    const std::vector<RegistryValue>& Values() const { return FValues.Entries(); }
+    // The ";" lines of the file that stood before the key's header, as
+    // they were read.
+    const QStringList& Comments() const { return FComments; }
+    void AddComments(const QStringList& lines) { FComments += lines; }
 
     const RegistryKey* FindSubKey(QStringView name) const;
     RegistryKey* FindSubKey(QStringView name);
@@ -24,7 +29,7 @@ public:
     // for an empty name, one longer than MaxNameLength, holding a backslash,
     // not fitting on a line or not valid Unicode.
     static constexpr qsizetype MaxNameLength = 255;
-    RegistryKey& AddSubKey(const QString& name);
+    RegistryKey& AddSubKey(QStringView name);
     bool RemoveSubKey(QStringView name);
 
     // Walks down the given parts; nullptr when one is missing.
@@ -33,20 +38,25 @@ public:
     RegistryKey& CreateKey(const QStringList& parts);
 
     const RegistryValue* FindValue(QStringView name) const;
-    // Replaces the data of an existing value (keeping its spelling) or adds
-    // the value, its data as TypedRegistryData makes it. Raises
-    // ERegistryError for a name that does not fit on a line, and for a name
-    // or text that is not valid Unicode (an unpaired surrogate), which the
-    // file could not hold.
-    void SetValue(const QString& name, RegistryData data);
+    // Replaces the data of an existing value (keeping its spelling and its
+    // comments) or adds the value, its data as TypedRegistryData makes it.
+    // Raises ERegistryError for a name that does not fit on a line, and for
+    // a name or text that is not valid Unicode (an unpaired surrogate),
+    // which the file could not hold. The value stays valid until the next
+    // value is added or removed.
+    RegistryValue& SetValue(const QString& name, RegistryData data);
     bool RemoveValue(QStringView name);
 
     friend bool operator==(const RegistryKey&, const RegistryKey&) = default;
 
 private:
-    RegistryValue* FindValueToChange(QStringView name);
-
     QString FName;
-    std::vector<RegistryValue> FValues;
-    std::vector<RegistryKey> FSubKeys;
+    QStringList FComments;
+    RegistryNamedList<RegistryValue> FValues;
+    RegistryNamedList<RegistryKey> FSubKeys;
 };
+
+inline const QString& RegistryEntryName(const RegistryKey& key)
+{
+    return key.Name();
+}

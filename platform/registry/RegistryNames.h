@@ -6,10 +6,21 @@
 #include <QStringList>
 #include <QStringView>
 
+// Less than, equal to or greater than zero as a comes before, with or
+// after b when case is ignored: the sign of QStringView::compare with
+// Qt::CaseInsensitive, several times faster on ASCII, which most names are.
+int CompareRegistryNames(QStringView a, QStringView b);
+
 inline bool SameRegistryName(QStringView a, QStringView b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return CompareRegistryNames(a, b) == 0;
 }
+
+// The order of an index of names, equivalent exactly for the same names.
+struct RegistryNameLess {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const { return CompareRegistryNames(a, b) < 0; }
+};
 
 // True when the text holds no control character other than a tab, so it can
 // stand inside one line of the file.
@@ -17,10 +28,7 @@ bool IsSingleLineText(QStringView text);
 
 // True when the text holds no unpaired surrogate, so UTF-8, and with it the
 // file, can hold it as it is.
-inline bool IsEncodableText(QStringView text)
-{
-    return text.isValidUtf16();
-}
+bool IsEncodableText(QStringView text);
 
 // A key path is backslash-separated; empty parts (a leading, trailing or
 // doubled backslash) are skipped, so "\Software\X\" names the key Software\X.

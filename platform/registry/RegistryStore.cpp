@@ -2,13 +2,15 @@
 
 #include "core/AtomicFile.h"
 #include "registry/RegistryError.h"
+#include "registry/RegistryLock.h"
 #include "registry/RegistryText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace {
 
@@ -18,7 +20,7 @@ struct FileContent {
     QString Error;
 };
 
-FileContent ReadStoreFile(const QString& path)
+FileContent ReadWholeFile(const QString& path)
 {
     QFile file(path);
     if (!file.exists())
@@ -32,6 +34,37 @@ FileContent ReadStoreFile(const QString& path)
     return content;
 }
 
+struct StoreContent {
+    bool Readable = true; // false: the file exists but cannot be read
+    RegistryParseResult Parsed; // empty for a missing file
+    QString Error;
+};
+
+// Read as it is parsed: a big store is never held whole as bytes too.
+StoreContent ReadStoreFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {false, {}, file.errorString()};
+    StoreContent content;
+    std::optional<RegistryParseResult> parsed = ReadRegistryText(file, content.Error);
+    if (!parsed)
+        return {false, {}, content.Error};
+    content.Parsed = std::move(*parsed);
+    return content;
+}
+
+// Creates folder and those above it; the system's reason when it cannot.
+std::optional<QString> MakeFolder(const QString& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    if (error)
+        return QString::fromLocal8Bit(error.message());
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -50,39 +83,61 @@ QString RegistryStore::DefaultPath()
 
 void RegistryStore::Reload()
 {
-    const FileContent content = ReadStoreFile(FFilePath);
-    RegistryParseResult parsed = ParseRegistryText(content.Bytes);
-    FTree = std::move(parsed.Tree);
-    FUnparsableLines = std::move(parsed.UnparsableLines);
+    StoreContent content = ReadStoreFile(FFilePath);
+    FTree = std::move(content.Parsed.Tree);
+    FUnparsableLines = std::move(content.Parsed.UnparsableLines);
 }
 
 void RegistryStore::Modify(const std::function<void(RegistryTree&)>& change)
 {
     const QString folder = QFileInfo(FFilePath).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw ERegistryError(QStringLiteral("Cannot create folder %1 for registry file %2").arg(folder, FFilePath));
-    QLockFile lock(LockPath());
-    if (!lock.tryLock(LockTimeoutMs))
-        throw ERegistryError(QStringLiteral("Cannot lock registry file %1").arg(FFilePath));
+    if (const std::optional<QString> error = MakeFolder(folder))
+        throw ERegistryError(
+            QStringLiteral("Cannot create folder %1 for registry file %2: %3").arg(folder, FFilePath, *error));
+    const RegistryLock lock(FFilePath, LockPath(), LockTimeoutMs);
 
-    const FileContent content = ReadStoreFile(FFilePath);
+    StoreContent content = ReadStoreFile(FFilePath);
     if (!content.Readable)
         throw ERegistryError(QStringLiteral("Cannot read registry file %1: %2").arg(FFilePath, content.Error));
-    RegistryParseResult parsed = ParseRegistryText(content.Bytes);
+    RegistryParseResult& parsed = content.Parsed;
     RegistryTree changed = parsed.Tree;
     change(changed);
     if (changed != parsed.Tree) {
-        if (!parsed.UnparsableLines.isEmpty()) {
-            if (const std::optional<QString> error = SaveFileAtomically(BackupPath(), content.Bytes))
-                throw ERegistryError(QStringLiteral("Cannot back up registry file %1 to %2: %3")
-                                         .arg(FFilePath, BackupPath(), *error));
-        }
+        // The rewrite drops what did not parse and data that a repeated
+        // value replaced: the original keeps them.
+        if (!parsed.UnparsableLines.isEmpty() || !parsed.ReplacingLines.isEmpty())
+            BackUp();
         if (const std::optional<QString> error = SaveFileAtomically(FFilePath, FormatRegistryText(changed)))
             throw ERegistryError(QStringLiteral("Cannot write registry file %1: %2").arg(FFilePath, *error));
         parsed.UnparsableLines.clear();
     }
     FTree = std::move(changed);
     FUnparsableLines = std::move(parsed.UnparsableLines);
+}
+
+void RegistryStore::BackUp() const
+{
+    // Read again, whole this time: under the lock, none of our writers has
+    // changed it since it was parsed.
+    const FileContent original = ReadWholeFile(FFilePath);
+    if (!original.Readable)
+        throw ERegistryError(QStringLiteral("Cannot read registry file %1: %2").arg(FFilePath, original.Error));
+    const QString backup = FreeBackupPath(original.Bytes);
+    if (const std::optional<QString> error = SaveFileAtomically(backup, original.Bytes))
+        throw ERegistryError(
+            QStringLiteral("Cannot back up registry file %1 to %2: %3").arg(FFilePath, backup, *error));
+}
+
+QString RegistryStore::FreeBackupPath(const QByteArray& original) const
+{
+    QString path = BackupPath();
+    for (int number = 1; QFileInfo::exists(path); ++number) {
+        const FileContent held = ReadWholeFile(path);
+        if (held.Readable && held.Bytes == original)
+            break;
+        path = BackupPath() + u'.' + QString::number(number);
+    }
+    return path;
 }
 
 void RegistryStore::CreateKey(RegistryRoot root, QStringView path)

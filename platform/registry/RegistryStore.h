@@ -5,8 +5,11 @@
 // Reads work on the tree held in memory, which Reload refreshes from the
 // file. Every write is one transaction on the file: under a lock file it
 // reads the file as it is now, applies the change, and saves atomically, so
-// writes of other processes since the last Reload are kept. A file with
-// lines that do not parse is copied to BackupPath before it is rewritten.
+// writes of other processes since the last Reload are kept. A file that a
+// rewrite would not keep whole (lines that do not parse, a value given twice
+// with different data) is first copied to BackupPath; when that already
+// holds an earlier original, to the first of BackupPath().1, .2, ... that is
+// free, so no backup is ever overwritten by another.
 
 #include "registry/RegistryTree.h"
 
@@ -37,9 +40,10 @@ public:
 
     // One transaction: change is applied to the registry as the file holds
     // it now; the file is saved only when the registry changed. Creates the
-    // folder when needed. Raises ERegistryError when the file cannot be
-    // locked, read or saved, and passes on what change raises; either way
-    // the file stays as it was.
+    // folder when needed. Raises ERegistryError when the folder cannot be
+    // made or the file cannot be locked, read, backed up or saved, with the
+    // file and the system's reason in its message, and passes on what
+    // change raises; either way the file stays byte for byte as it was.
     void Modify(const std::function<void(RegistryTree&)>& change);
 
     void CreateKey(RegistryRoot root, QStringView path);
@@ -52,6 +56,10 @@ public:
     static constexpr int LockTimeoutMs = 20000;
 
 private:
+    // Copies the file as it is before a rewrite that loses some of it.
+    void BackUp() const;
+    QString FreeBackupPath(const QByteArray& original) const;
+
     QString FFilePath;
     RegistryTree FTree;
     QList<int> FUnparsableLines;

@@ -9,7 +9,8 @@
 //   "Blob"=hex(7):61,00,00
 //
 // Every key is written with its own header, also an empty one and every
-// key above a deeper one; a root gets a header only when it holds values.
+// key above a deeper one; a root gets a header only when it holds values
+// or comments.
 // Strings escape \ and " only; a string holding a line break or another
 // control character (a zero too) is written as hex(1) bytes: UTF-8 and a
 // closing zero. hex(1) bytes of that form read back as a string, as any
@@ -18,24 +19,43 @@
 // back is the same tree, and a file read, written and read again keeps
 // every value, name and key.
 //
+// A ";" comment line belongs to the key header or value line that follows
+// it (after any other comments and skipped lines), and is written again,
+// as it was read, just before that entry; comments after the last entry
+// stay at the end of the file. So a comment keeps its place when the file
+// is rewritten, moves with its entry when the writer's order (roots in a
+// fixed order, each key followed by the keys below it) differs from the
+// file's, and goes when the program deletes its entry. Blank lines are
+// not kept: the writer puts one after each key.
+//
 // Reading is forgiving: CR LF or LF line ends, a UTF-8 byte-order mark,
-// blank lines, ";" comment lines, any letter case in names, "dword:" and
-// "hex" prefixes and hex digits, blanks around "=", a backslash before any
-// other character kept as is, and hex data continued on the next line with
-// a trailing backslash (a line that cannot continue it is read on its own).
+// blank lines, any letter case in names, "dword:" and "hex" prefixes and
+// hex digits, blanks around "=", a backslash before any other character
+// kept as is, and hex data continued on the next line with a trailing
+// backslash (a line that cannot continue it is read on its own).
 // A line that does not parse is skipped and its number reported; everything
-// else is kept. Repeated keys merge; a repeated value takes the later data.
+// else is kept. Repeated keys merge; a repeated value takes the later data
+// (and the later comments are added to the earlier ones).
 
 #include "registry/RegistryTree.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QList>
+#include <QString>
+#include <optional>
 
 struct RegistryParseResult {
     RegistryTree Tree;
     QList<int> UnparsableLines; // 1-based; the first line of a continued entry
+    // Value lines that gave an earlier value of the same name other data,
+    // which a rewrite would therefore lose (1-based, as above).
+    QList<int> ReplacingLines;
 };
 
 RegistryParseResult ParseRegistryText(QByteArrayView text);
+// The same, read from device a piece at a time. Nothing when reading fails,
+// and error says why.
+std::optional<RegistryParseResult> ReadRegistryText(QIODevice& device, QString& error);
 QByteArray FormatRegistryText(const RegistryTree& tree);

@@ -1,26 +1,13 @@
 #include "registry/RegistryError.h"
+#include "registry/RegistryLines.h"
 #include "registry/RegistryNames.h"
 #include "registry/RegistryText.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 #include <optional>
-#include <vector>
 
 namespace {
-
-std::vector<QByteArrayView> SplitLines(QByteArrayView text)
-{
-    std::vector<QByteArrayView> lines;
-    while (!text.isEmpty()) {
-        const qsizetype end = text.indexOf('\n');
-        QByteArrayView line = end < 0 ? text : text.first(end);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        lines.push_back(line);
-        text = end < 0 ? QByteArrayView() : text.sliced(end + 1);
-    }
-    return lines;
-}
 
 bool IsBlank(QChar c)
 {
@@ -33,19 +20,43 @@ void SkipBlanks(QStringView s, qsizetype& pos)
         ++pos;
 }
 
+// A backslash that escapes the next character: only \\ and \" do.
+bool IsEscape(QStringView s, qsizetype pos)
+{
+    return s[pos] == u'\\' && pos + 1 < s.size() && (s[pos + 1] == u'\\' || s[pos + 1] == u'"');
+}
+
 // A quoted text starting at s[pos]; pos ends after the closing quote.
+// Quotes and backslashes are found with indexOf, which is fast, and the
+// text is copied in runs between escapes: a character at a time makes a
+// big file slow to read.
 std::optional<QString> ReadQuoted(QStringView s, qsizetype& pos)
 {
+    qsizetype run = pos + 1; // start of the text not yet copied
+    qsizetype from = run;    // where to look for the next backslash
+    qsizetype quote = s.indexOf(QChar(u'"'), from);
     QString out;
-    for (++pos; pos < s.size(); ++pos) {
-        const QChar c = s[pos];
-        if (c == u'"') {
-            ++pos;
+    while (quote >= 0) {
+        const qsizetype slash = s.first(quote).indexOf(QChar(u'\\'), from);
+        if (slash < 0) {
+            pos = quote + 1;
+            // Appended to an empty string, the text would get room to grow:
+            // memory the tree keeps for nothing.
+            if (out.isEmpty())
+                return s.sliced(run, quote - run).toString();
+            out += s.sliced(run, quote - run);
             return out;
         }
-        if (c == u'\\' && pos + 1 < s.size() && (s[pos + 1] == u'\\' || s[pos + 1] == u'"'))
-            ++pos;
-        out += s[pos];
+        from = slash + 1;
+        if (IsEscape(s, slash)) {
+            if (out.isEmpty())
+                out.reserve(s.size() - run); // no more than the rest of the line
+            out += s.sliced(run, slash - run);
+            run = slash + 1; // the escaped character starts the next run
+            ++from;
+            if (slash + 1 == quote)
+                quote = s.indexOf(QChar(u'"'), from);
+        }
     }
     return std::nullopt;
 }
@@ -156,21 +167,19 @@ std::optional<NameAndData> SplitValueLine(QStringView line)
 
 class Reader {
 public:
-    explicit Reader(QByteArrayView text) : FLines(SplitLines(text)) {}
+    explicit Reader(RegistryLines& lines) : FLines(lines) {}
 
     RegistryParseResult Run()
     {
-        if (!FLines.empty() && FLines.front().startsWith("\xEF\xBB\xBF"))
-            FLines.front() = FLines.front().sliced(3);
         bool headerSeen = false;
-        while (FNext < FLines.size()) {
-            const int lineNumber = static_cast<int>(FNext) + 1;
-            const std::optional<QString> line = TakeLine();
+        while (FLines.Peek()) {
+            const int lineNumber = FLineCount + 1;
+            const std::optional<QStringView> line = TakeLine();
             if (!line) {
                 Bad(lineNumber);
                 continue;
             }
-            const QStringView trimmed = QStringView(*line).trimmed();
+            const QStringView trimmed = line->trimmed();
             if (trimmed.isEmpty())
                 continue;
             if (!headerSeen) {
@@ -179,23 +188,35 @@ public:
                     continue;
                 Bad(lineNumber); // then read the line like any other
             }
-            if (trimmed.startsWith(u';'))
+            if (trimmed.startsWith(u';')) {
+                FComments.append(line->toString());
                 continue;
-            const bool ok = trimmed.startsWith(u'[') ? OpenKey(trimmed) : AddValue(*line);
+            }
+            const bool ok = trimmed.startsWith(u'[') ? OpenKey(trimmed) : AddValue(*line, lineNumber);
             if (!ok)
                 Bad(lineNumber);
         }
+        FResult.Tree.AddTrailingComments(FComments);
         return std::move(FResult);
     }
 
 private:
-    // The next line decoded, or nothing when it is not valid UTF-8.
-    std::optional<QString> TakeLine()
+    // The next line decoded, or nothing when it is not valid UTF-8. Valid
+    // until the next call: every line is decoded into the same buffer, as
+    // a string per line costs more than the rest of the reading.
+    std::optional<QStringView> TakeLine()
     {
-        const QByteArrayView bytes = FLines[FNext++];
+        QByteArrayView bytes = *FLines.Peek();
+        if (FLineCount++ == 0 && bytes.startsWith("\xEF\xBB\xBF"))
+            bytes = bytes.sliced(3);
+        FLines.Take(); // the bytes stay as they are until the next Peek
         if (!bytes.isValidUtf8())
             return std::nullopt;
-        return QString::fromUtf8(bytes);
+        if (FLine.size() < bytes.size())
+            FLine.resize(bytes.size()); // UTF-16 needs no more units than UTF-8 bytes
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        const QChar* const end = decoder.appendToBuffer(FLine.data(), bytes);
+        return QStringView(FLine.constData(), end);
     }
 
     void Bad(int lineNumber)
@@ -217,49 +238,64 @@ private:
             return false;
         if (cut >= 0) {
             // A path in the file is exact: no empty parts.
-            for (const QStringView part : path.sliced(cut + 1).split(u'\\')) {
-                if (part.isEmpty())
-                    return false;
-            }
+            const QStringView below = path.sliced(cut + 1);
+            if (below.isEmpty() || below.endsWith(u'\\') || below.contains(u"\\\\"))
+                return false;
         }
         try {
             FCurrent = &FResult.Tree.CreateKey(*root, cut < 0 ? QStringView() : path.sliced(cut + 1));
         } catch (const ERegistryError&) {
             return false;
         }
+        FCurrent->AddComments(FComments);
+        FComments.clear();
         return true;
     }
 
-    bool AddValue(const QString& first)
+    bool AddValue(QStringView first, int lineNumber)
     {
         const std::optional<NameAndData> parts = SplitValueLine(first);
         if (!parts || !FCurrent)
             return false;
-        QString data = parts->Data.toString();
+        QStringView data = parts->Data;
         // Hex data may go on over lines that end in a backslash.
-        if (data.startsWith(u"hex", Qt::CaseInsensitive)) {
-            while (data.endsWith(u'\\')) {
-                data.chop(1);
+        QString continued;
+        if (data.startsWith(u"hex", Qt::CaseInsensitive) && data.endsWith(u'\\')) {
+            continued = data.toString();
+            while (continued.endsWith(u'\\')) {
+                continued.chop(1);
                 // Cut off: a line that cannot go on is read on its own.
-                if (FNext >= FLines.size() || !CanContinueHexData(FLines[FNext]))
+                const std::optional<QByteArrayView> next = FLines.Peek();
+                if (!next || !CanContinueHexData(*next))
                     return false;
-                data += QString::fromLatin1(FLines[FNext++]).trimmed();
+                continued += QString::fromLatin1(*next).trimmed();
+                FLines.Take();
+                ++FLineCount;
             }
+            data = continued;
         }
         std::optional<RegistryData> value = ParseData(data);
         if (!value)
             return false;
+        const RegistryValue* const earlier = FCurrent->FindValue(parts->Name);
+        const bool replacesData = earlier && earlier->Data != TypedRegistryData(*value);
         try {
-            FCurrent->SetValue(parts->Name, std::move(*value));
+            FCurrent->SetValue(parts->Name, std::move(*value)).Comments += FComments;
         } catch (const ERegistryError&) {
             return false;
         }
+        FComments.clear();
+        if (replacesData)
+            FResult.ReplacingLines.append(lineNumber);
         return true;
     }
 
-    std::vector<QByteArrayView> FLines;
-    std::size_t FNext = 0;
+    RegistryLines& FLines;
+    int FLineCount = 0; // taken so far
     RegistryParseResult FResult;
+    QString FLine; // see TakeLine
+    // Comment lines waiting for the entry they stand before.
+    QStringList FComments;
     // Valid until the next key is created: only OpenKey adds keys.
     RegistryKey* FCurrent = nullptr;
 };
@@ -268,5 +304,16 @@ private:
 
 RegistryParseResult ParseRegistryText(QByteArrayView text)
 {
-    return Reader(text).Run();
+    RegistryLines lines(text);
+    return Reader(lines).Run();
+}
+
+std::optional<RegistryParseResult> ReadRegistryText(QIODevice& device, QString& error)
+{
+    RegistryLines lines(device);
+    RegistryParseResult result = Reader(lines).Run();
+    error = lines.Error();
+    if (!error.isEmpty())
+        return std::nullopt;
+    return result;
 }

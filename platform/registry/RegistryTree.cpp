@@ -99,10 +99,20 @@ RegistryKey& RegistryTree::CreateKey(RegistryRoot root, QStringView path)
 {
     // A bound on depth keeps every walk over the tree (saving, comparing,
     // freeing) well inside the stack, whatever a hand-edited file holds.
-    const QStringList parts = SplitKeyPath(path);
-    if (parts.size() > MaxDepth)
-        throw ERegistryError(QStringLiteral("Registry key path too deep: %1").arg(path.left(200)));
-    return Root(root).CreateKey(parts);
+    const auto parts = path.tokenize(u'\\', Qt::SkipEmptyParts); // as SplitKeyPath
+    if (path.count(u'\\') >= MaxDepth) { // else it cannot be too deep
+        qsizetype depth = 0;
+        for ([[maybe_unused]] const QStringView part : parts)
+            ++depth;
+        if (depth > MaxDepth)
+            throw ERegistryError(QStringLiteral("Registry key path too deep: %1").arg(path.left(200)));
+    }
+    // Names are copied only for keys that are new: the reader comes here
+    // for every header of the file.
+    RegistryKey* key = &Root(root);
+    for (const QStringView part : parts)
+        key = &key->AddSubKey(part);
+    return *key;
 }
 
 void RegistryTree::WriteDWord(RegistryRoot root, QStringView path, const QString& name, quint32 value)

@@ -53,8 +53,13 @@ public:
     // Deletes the key with everything below it. A root cannot be deleted.
     bool DeleteKey(RegistryRoot root, QStringView path);
 
+    // The ";" lines of the file after its last key, as they were read.
+    const QStringList& TrailingComments() const { return FTrailingComments; }
+    void AddTrailingComments(const QStringList& lines) { FTrailingComments += lines; }
+
     friend bool operator==(const RegistryTree&, const RegistryTree&) = default;
 
 private:
     std::vector<RegistryKey> FRoots; // indexed by RegistryRoot
+    QStringList FTrailingComments;
 };

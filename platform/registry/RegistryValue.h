@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 #include <variant>
@@ -37,5 +38,11 @@ std::optional<QString> RegistryDataText(const RegistryData& data);
 struct RegistryValue {
     QString Name; // "" is the key's unnamed value
     RegistryData Data;
+    QStringList Comments; // the ";" lines that stood before it in the file
     friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
 };
+
+inline const QString& RegistryEntryName(const RegistryValue& value)
+{
+    return value.Name;
+}

@@ -3,6 +3,8 @@
 
 #include "RegistryTestSupport.h"
 
+#include <QDir>
+
 namespace {
 
 struct ReadCase {
@@ -214,6 +216,12 @@ const ReadCase CorruptCases[] = {
          "[HKEY_LOCAL_MACHINE\\ok]\n",
      {R"(HKLM\ok)"},
      {2, 3}},
+    // Nothing is wrong with the lines, but a rewrite keeps only the later
+    // data: the earlier is kept in the backup.
+    {"a value given twice with different data",
+     "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"first\"\n[HKEY_LOCAL_MACHINE\\a]\n\"A\"=\"second\"\n",
+     {R"(HKLM\A)", R"(HKLM\A: "a" = sz "second")"},
+     {}},
 };
 
 class RegistryCorruptRead : public RegistryFileRead {};
@@ -248,6 +256,31 @@ TEST_P(RegistryCorruptRead, FirstRewriteBacksUpTheOriginalAndKeepsWhatParsed)
     WriteBytes(store.BackupPath(), "older backup");
     store.WriteDWord(RegistryRoot::CurrentUser, u"Added", QStringLiteral("w"), 1);
     EXPECT_EQ(ReadBytes(store.BackupPath()), "older backup");
+    EXPECT_FALSE(QFile::exists(store.BackupPath() + QStringLiteral(".1")));
+}
+
+TEST_F(RegistryFileTest, ABackupIsNeverReplacedByAnother)
+{
+    RegistryStore store(StorePath());
+    const auto damageAndWrite = [&](const QByteArray& file) {
+        WriteBytes(StorePath(), file);
+        store.WriteDWord(RegistryRoot::CurrentUser, u"Added", QStringLiteral("w"), 1);
+    };
+    const QByteArray first = "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"x\"\n@@@ first\n";
+    const QByteArray second = "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"x\"\n@@@ second\n";
+    damageAndWrite(first);
+    damageAndWrite(second);
+    damageAndWrite(second); // the same original again: its backup serves
+    EXPECT_EQ(ReadBytes(store.BackupPath()), first);
+    EXPECT_EQ(ReadBytes(store.BackupPath() + QStringLiteral(".1")), second);
+    EXPECT_FALSE(QFile::exists(store.BackupPath() + QStringLiteral(".2")));
+
+    // Whatever stands in the way is passed over, not written over.
+    ASSERT_TRUE(QDir(FDir.path()).mkdir(QStringLiteral("registry.reg.bak.2")));
+    const QByteArray third = "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"x\"\n@@@ third\n";
+    damageAndWrite(third);
+    EXPECT_EQ(ReadBytes(store.BackupPath() + QStringLiteral(".3")), third);
+    EXPECT_EQ(store.Tree().ReadString(RegistryRoot::LocalMachine, u"A", u"a").Value, QStringLiteral("x"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedFiles, RegistryCorruptRead, ::testing::ValuesIn(CorruptCases));

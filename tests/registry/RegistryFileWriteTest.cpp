@@ -107,6 +107,25 @@ const WriteCase WriteCases[] = {
          EXPECT_FALSE(s.DeleteValue(HKLM, u"A", u"missing"));
      },
      "REGEDIT4\n; hand-made\n[HKEY_LOCAL_MACHINE\\A]\n\"v\"=dword:00000001\n"},
+    {"comments stay before the key or value they precede",
+     "REGEDIT4\n; Zarnpick settings, edited by hand\n\n[HKEY_LOCAL_MACHINE\\A]\n; the user's name\n\"Name\"=\"Ann\"\n"
+     "\n\n  ; indented, about B \n[HKEY_LOCAL_MACHINE\\A\\B]\n\"x\"=dword:1\n\n;\n; the end\n",
+     [](RegistryStore& s) { s.WriteDWord(HKLM, u"A", "New", 2); },
+     "REGEDIT4\n\n; Zarnpick settings, edited by hand\n[HKEY_LOCAL_MACHINE\\A]\n; the user's name\n\"Name\"=\"Ann\"\n"
+     "\"New\"=dword:00000002\n\n  ; indented, about B \n[HKEY_LOCAL_MACHINE\\A\\B]\n\"x\"=dword:00000001\n\n;\n; the end\n"},
+    {"comments move with their entry and go with it",
+     "REGEDIT4\n; machine\n[HKEY_LOCAL_MACHINE\\M]\n; old\n\"old\"=\"1\"\n; kept\n\"kept\"=\"2\"\n"
+     "; on the root\n[HKEY_CURRENT_USER]\n; user\n[HKEY_CURRENT_USER\\U]\n; gone\n[HKEY_CURRENT_USER\\U\\Gone]\n",
+     [](RegistryStore& s) {
+         s.DeleteValue(HKLM, u"M", u"old");
+         s.DeleteKey(HKCU, u"U\\Gone");
+     },
+     "REGEDIT4\n\n; on the root\n[HKEY_CURRENT_USER]\n\n; user\n[HKEY_CURRENT_USER\\U]\n\n"
+     "; machine\n[HKEY_LOCAL_MACHINE\\M]\n; kept\n\"kept\"=\"2\"\n\n"},
+    {"comments of a repeated key or value are joined; the same data twice needs no backup",
+     "REGEDIT4\n; one\n[HKEY_LOCAL_MACHINE\\A]\n; first\n\"v\"=\"x\"\n; two\n[HKEY_LOCAL_MACHINE\\a]\n; second\n\"V\"=\"x\"\n",
+     [](RegistryStore& s) { s.WriteDWord(HKLM, u"A", "w", 1); },
+     "REGEDIT4\n\n; one\n; two\n[HKEY_LOCAL_MACHINE\\A]\n; first\n; second\n\"v\"=\"x\"\n\"w\"=dword:00000001\n\n"},
     {"nothing to write: no file",
      {},
      [](RegistryStore& s) {
@@ -225,11 +244,11 @@ TEST_F(RegistryFileTest, FileErrorsNameTheStoreFile)
     };
     const Case cases[] = {
         {"folder is a file", QStringLiteral("plain/registry.reg"), QString(), {},
-         QStringLiteral("Cannot create folder %2/plain for registry file %1")},
+         QStringLiteral("Cannot create folder %2/plain for registry file %1: Not a directory")},
+        {"file below a file", QStringLiteral("plain/deeper/registry.reg"), QString(), {},
+         QStringLiteral("Cannot create folder %2/plain/deeper for registry file %1: Not a directory")},
         {"file is a folder", QStringLiteral("registry.reg"), QStringLiteral("registry.reg"), {},
          QStringLiteral("Cannot read registry file %1: ")},
-        {"backup is a folder", QStringLiteral("registry.reg"), QStringLiteral("registry.reg.bak"), "REGEDIT4\n@@@\n",
-         QStringLiteral("Cannot back up registry file %1 to %1.bak: ")},
     };
     WriteBytes(FDir.filePath(QStringLiteral("plain")), "a file");
     for (const Case& c : cases) {
@@ -246,6 +265,7 @@ TEST_F(RegistryFileTest, FileErrorsNameTheStoreFile)
             ADD_FAILURE() << "no error";
         } catch (const ERegistryError& e) {
             EXPECT_TRUE(e.Message().startsWith(c.Message.arg(path, FDir.path()))) << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().endsWith(u' ')) << "a reason follows";
         }
         if (!c.Content.isEmpty()) {
             EXPECT_EQ(ReadBytes(path), c.Content);

@@ -228,6 +228,10 @@ const TextCase TextCases[] = {
     {"blanks and marks that belong to names",
      "\xEF\xBB\xBFREGEDIT4\n[HKEY_LOCAL_MACHINE\\ k \\\t]\n\" v \"=\" \xEF\xBB\xBF \"\n",
      {R"(HKLM\ k )", "HKLM\\ k \\\t", QString::fromUtf16(u"HKLM\\ k \\\t: \" v \" = sz \" \ufeff \"")}},
+    {"comments before keys, values and roots, and at the end",
+     "REGEDIT4\n;top\n[HKEY_LOCAL_MACHINE]\n\t; \"v\"=dword:1\n\"v\"=dword:2\n; [HKEY_LOCAL_MACHINE\\x]\n"
+     "[HKEY_LOCAL_MACHINE\\k]\n;\n\n; \xC3\xBC \n",
+     {R"(HKLM: "v" = dword 2)", R"(HKLM\k)"}},
 };
 
 class RegistryTextRoundTrip : public ::testing::TestWithParam<TextCase> {};

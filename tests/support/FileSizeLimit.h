@@ -1,7 +1,7 @@
 #pragma once
-// A full disk without privileges: while the object lives, writes that would
-// take a file past limit bytes fail with EFBIG ("File too large") instead of
-// ending the process.
+// A full disk without privileges: while the object lives, the process's
+// file size limit stops writes past limit bytes with EFBIG ("File too
+// large") instead of ending the process. It works for root too.
 
 #include <csignal>
 #include <sys/resource.h>
