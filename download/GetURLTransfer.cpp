@@ -443,6 +443,8 @@ std::size_t TGetURLTransfer::WriteCallback(char* data, std::size_t size, std::si
     const bool ok = t->Guard([&] {
         t->Touch();
         taken = t->TakeBlock(data, total);
+        // Time spent in OnIdle (a dialog the user answers, say) is not a stall.
+        t->Touch();
     });
     return ok && taken ? total : CURL_WRITEFUNC_ERROR;
 }

@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -137,6 +139,21 @@ TEST_F(GetURLTest, StalledBodyIsInterrupted)
     EXPECT_EQ(Getter.ErrorMessage(), QStringLiteral("Retrieval Interrupted"));
     EXPECT_EQ(DataText(), "first");
     EXPECT_EQ(Getter.ErrorDetail(), QStringLiteral("No data for 300 ms"));
+}
+
+TEST_F(GetURLTest, TimeInTheIdleEventIsNoStall)
+{
+    Serve(LoopbackHttpServer::Reply(LoopbackHttpServer::Ok(std::string(3000, 's'))));
+    Getter.SetLimits({.StallTimeoutMs = 300});
+    Getter.SetBufferSize(1024);
+    bool first = true;
+    Getter.OnIdle = [&](TWIGetURL&) {
+        if (first)
+            std::this_thread::sleep_for(std::chrono::milliseconds(500)); // a user answering a question
+        first = false;
+    };
+    EXPECT_EQ(Getter.Fetch(), 0) << Getter.ErrorMessage().toStdString();
+    EXPECT_EQ(Getter.Data().size(), 3000);
 }
 
 TEST_F(GetURLTest, StallBeforeTheResponseCannotBeSent)
