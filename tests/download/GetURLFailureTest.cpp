@@ -146,11 +146,9 @@ TEST_F(GetURLTest, TimeInTheIdleEventIsNoStall)
     Serve(LoopbackHttpServer::Reply(LoopbackHttpServer::Ok(std::string(3000, 's'))));
     Getter.SetLimits({.StallTimeoutMs = 300});
     Getter.SetBufferSize(1024);
-    bool first = true;
-    Getter.OnIdle = [&](TWIGetURL&) {
-        if (first)
-            std::this_thread::sleep_for(std::chrono::milliseconds(500)); // a user answering a question
-        first = false;
+    Getter.OnIdle = [&](TWIGetURL& sender) {
+        if (sender.LastRead() > 0) // a user answering a question
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
     };
     EXPECT_EQ(Getter.Fetch(), 0) << Getter.ErrorMessage().toStdString();
     EXPECT_EQ(Getter.Data().size(), 3000);
