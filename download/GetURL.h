@@ -92,7 +92,10 @@ public:
     const QString& ContentLength() const { return FContentLength; }
     qint64 TotalBytes() const { return FTotalBytes; }
     quint32 LastRead() const { return FLastRead; }
+    // 1 after a failure, else 0 ("Retrieval Denied" is no failure).
     int ErrorFlag() const { return FErrorFlag; }
+    // The libcurl code (CURLcode) of a request that did not get through,
+    // the HTTP status of a refused response, 0 otherwise.
     int ErrorCode() const { return FErrorCode; }
     const QString& ErrorMessage() const { return FErrorMessage; }
     // What libcurl said about a failure, for a log or a developer; empty
