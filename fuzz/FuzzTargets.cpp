@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<FuzzTarget, 10> kTargets = {{
+constexpr std::array<FuzzTarget, 12> kTargets = {{
     {"hotspot_line", FuzzHotspotLine},
     {"hotspot_file", FuzzHotspotFile},
     {"registry_text", FuzzRegistryText},
@@ -15,6 +15,8 @@ constexpr std::array<FuzzTarget, 10> kTargets = {{
     {"text_file", FuzzTextFile},
     {"command_line", FuzzCommandLine},
     {"score_lines", FuzzScoreLines},
+    {"split_tag", FuzzSplitTag},
+    {"html_parse", FuzzHTMLParse},
 }};
 
 } // namespace

@@ -1,0 +1,89 @@
+// SplitTag: the name and the attribute strings of a start tag's text.
+
+#include "htmlmisc.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SplitCase {
+    std::string Input;
+    std::string Name;
+    std::vector<std::string> Params;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << '"' << c.Input << '"';
+}
+
+class SplitTagCases : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTagCases, GivesNameAndParams)
+{
+    const SplitCase& c = GetParam();
+    TParamList params;
+    std::string name = "stale";
+    SplitTag(c.Input, params, name);
+    EXPECT_EQ(name, c.Name);
+    EXPECT_EQ(std::vector<std::string>(params.begin(), params.end()), c.Params);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SplitTagCases,
+    ::testing::Values(
+        SplitCase{"a href='maps/eu.zip' target=_top", "a", {"href=maps/eu.zip", "target=_top"}},
+        SplitCase{"<A HREF='x y'>", "A", {"HREF=x y"}},
+        SplitCase{"<A HREF=\"x y\">", "A", {"HREF=x y"}},
+        SplitCase{"a href = 'x'", "a", {"href", "=x"}},
+        SplitCase{"a href='x'title='y'", "a", {"href=xtitle=y"}},
+        SplitCase{"a\nhref=x", "ahref=x", {}},
+        SplitCase{"a\r\nhref=x", "a", {"href=x"}},
+        SplitCase{"a title=it's href=m.zip", "a", {"title=its href=m.zip"}},
+        SplitCase{"", "", {}},
+        // One kind of quote inside the other is an ordinary character.
+        SplitCase{"a t=\"it's\" u='say \"hi\"'", "a", {"t=it's", "u=say \"hi\""}},
+        // Blanks, TABs and line breaks after an unquoted "=" are skipped.
+        SplitCase{"a href=\t\r\n  x", "a", {"href=x"}},
+        SplitCase{"a\thref=x\rid=y  ", "a", {"href=x", "id=y"}},
+        // Quoted blanks, "=" and line breaks are kept.
+        SplitCase{"a t='x = y\nz'", "a", {"t=x = y\nz"}},
+        // Brackets come off only around more than one character.
+        SplitCase{"<", "<", {}},
+        SplitCase{">", ">", {}},
+        SplitCase{"<>", ">", {}},
+        SplitCase{"br/", "br/", {}},
+        SplitCase{"a '' \"\"", "a", {}},
+        SplitCase{"a x='unclosed", "a", {"x=unclosed"}}));
+
+TEST(SplitTag, AppendsToParamsWithoutEmptyingThem)
+{
+    TParamList params;
+    std::string name;
+    SplitTag("a href=x", params, name);
+    SplitTag("img src=y alt=z", params, name);
+    EXPECT_EQ(name, "img");
+    EXPECT_EQ(std::vector<std::string>(params.begin(), params.end()),
+              (std::vector<std::string>{"href=x", "src=y", "alt=z"}));
+}
+
+TEST(ParamList, ValuesFindsTheFirstNameIgnoringCase)
+{
+    TParamList params;
+    params.Add("title");
+    params.Add("=x");
+    params.Add("HREF=maps/a.zip");
+    params.Add("href=second");
+    params.Add("empty=");
+    EXPECT_EQ(params.Values("href"), "maps/a.zip");
+    EXPECT_EQ(params.IndexOfName("Href"), 2);
+    EXPECT_EQ(params.Values("empty"), "");
+    EXPECT_EQ(params.IndexOfName("title"), -1); // no "=": no name
+    EXPECT_EQ(params.Values(""), "x");
+    EXPECT_EQ(params.Values("missing"), "");
+}
+
+} // namespace
