@@ -3,6 +3,7 @@
 
 #include "CustomPictoz.h"
 
+#include "HotspotRegion.h"
 #include "core/Exceptions.h"
 #include "gui/PaintBox.h"
 
@@ -10,10 +11,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
-
-// The region of a decoded record (points in whatever scale they are in).
-ValueRegion CreateHotspotRegion(const THotspotRecord& rec)
+ValueRegion HotspotRegion(const THotspotRecord& rec)
 {
     switch (rec.Kind) {
     case THotspotKind::hkPolygon:
@@ -29,8 +27,6 @@ ValueRegion CreateHotspotRegion(const THotspotRecord& rec)
     }
 }
 
-} // namespace
-
 void TCustomPictozones::BuildRegions(TStringList& defs, TRegionList& regions, const QString& pictureName)
 {
     // Without a picture name no line belongs to it (the folder line of a
@@ -45,7 +41,7 @@ void TCustomPictozones::BuildRegions(TStringList& defs, TRegionList& regions, co
         if (line.isEmpty() || ::PictureOfKey(line) != pictureName)
             continue;
         ::DecodeHotspot(line, picture, rec, true);
-        ValueRegion region = CreateHotspotRegion(rec);
+        ValueRegion region = HotspotRegion(rec);
         TRegionEntry entry;
         if (!region.IsNull())
             entry.Region = std::make_unique<ValueRegion>(std::move(region));
@@ -141,7 +137,7 @@ ValueRegion TCustomPictozones::ZoomedRegion(int index) const
         QPoint& p = rec.Points[static_cast<size_t>(i)];
         p = QPoint(ZoomCoord(p.x(), FScale), ZoomCoord(p.y(), FScale));
     }
-    return CreateHotspotRegion(rec);
+    return HotspotRegion(rec);
 }
 
 void TCustomPictozones::InvertEntry(int index)
