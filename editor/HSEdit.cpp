@@ -124,6 +124,7 @@ int THSEditForm::ShowModal()
     FModalResult = mrNone;
     setWindowModality(Qt::ApplicationModal);
     show();
+    activateWindow();
     if (isVisible() && FModalResult == mrNone) {
         QEventLoop loop;
         FModalLoop = &loop;

@@ -123,6 +123,9 @@ void THSEditForm::FormPopupMenuPopup(QPoint globalPos)
 
 bool THSEditForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // Events come while the controls are being made.
+    if (!FScrollBox || !FDisplayTree)
+        return QMainWindow::eventFilter(watched, event);
     const QEvent::Type type = event->type();
     if (watched == FScrollBox->viewport() && type == QEvent::MouseButtonRelease) {
         // Beside the picture (the picture area reports its own releases).
