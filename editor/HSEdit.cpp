@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTreeView>
@@ -269,8 +270,12 @@ void THSEditForm::showEvent(QShowEvent* event)
 
 void THSEditForm::FormShow()
 {
-    if (FEditorPicture)
+    if (FEditorPicture) {
         FitWindow(true);
+    } else if (const QScreen* shown = screen()) {
+        // Its own size, centred on the screen.
+        move(shown->availableGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
     SetNodeIcon(*FTree, FTree->AddChild(nullptr, FWorkCopy->objectName()), tiRoot);
     SetPictureFile(FWorkCopy->PictureFilename());
     FN2->setVisible(false);

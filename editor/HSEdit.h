@@ -90,12 +90,16 @@ public:
     void FileCancelClick();
 
     // --- Drawing surface -----------------------------------------------------
+    // Picture pixels to screen pixels at the editor's zoom and back.
+    QPoint ToScreen(QPoint p) const;
+    QPoint ToPicture(QPoint p) const;
     void SelectHotspot(int index);
     void CreateHandles();
     void RemoveHandles();
     // Repaints what the outline and grab squares of rec cover.
     void InvalidateFigure(const THotspotRecord& rec);
     void PaintBox1Paint(QPainter& painter);
+    void PaintBox1MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void PaintBox1MouseMove(TShiftState shift, int x, int y);
     void PaintBox1MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     // The picture's pop-up menu at a screen position; nothing while a

@@ -351,6 +351,9 @@ void THSEditForm::BuildPictureArea()
     FPaintBox1->setContextMenuPolicy(Qt::PreventContextMenu);
     FScrollBox->viewport()->installEventFilter(this);
     FPaintBox1->OnPaint = [this](QPainter& painter) { PaintBox1Paint(painter); };
+    FPaintBox1->OnMouseDown = [this](QObject*, TMouseButton button, TShiftState shift, int x, int y) {
+        PaintBox1MouseDown(button, shift, x, y);
+    };
     FPaintBox1->OnMouseMove = [this](QObject*, TShiftState shift, int x, int y) { PaintBox1MouseMove(shift, x, y); };
     FPaintBox1->OnMouseUp = [this](QObject*, TMouseButton button, TShiftState shift, int x, int y) {
         PaintBox1MouseUp(button, shift, x, y);

@@ -18,6 +18,16 @@
 #include <QScrollArea>
 #include <QTreeView>
 
+QPoint THSEditForm::ToScreen(QPoint p) const
+{
+    return ::ToScreen(p, FZoom);
+}
+
+QPoint THSEditForm::ToPicture(QPoint p) const
+{
+    return ::ToPicture(p, FZoom);
+}
+
 void THSEditForm::SelectHotspot(int index)
 {
     if (index < -1 || index >= FRegions.Count())
@@ -85,9 +95,22 @@ void THSEditForm::PaintBox1Paint(QPainter& painter)
     PaintEditorScene(painter, exposed, Scene(decoded));
 }
 
+void THSEditForm::PaintBox1MouseDown(TMouseButton, TShiftState, int x, int y)
+{
+    if (FState.DrawingMode || !FWorkCopy)
+        return;
+    // The first hotspot under the press is chosen through its tree node,
+    // which selects it on the picture.
+    const int hit = FRegions.EntryAt(ToPicture(QPoint(x, y)));
+    if (hit < 0 || hit == FSelectedIndex)
+        return;
+    if (THSTreeNode* node = LineIndexToNode(*FTree, FWorkCopy->HotspotsDef(), FRegions.Entry(hit).Line))
+        SetSelectedNode(node);
+}
+
 void THSEditForm::PaintBox1MouseMove(TShiftState, int x, int y)
 {
-    const QPoint p = ToPicture(QPoint(x, y), FZoom);
+    const QPoint p = ToPicture(QPoint(x, y));
     SetStatusText(2, QString::asprintf("X: %4d, Y: %4d", p.x(), p.y()));
 }
 

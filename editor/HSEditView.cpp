@@ -38,21 +38,21 @@ void THSEditForm::SetZoom(int value)
     QScrollBar* vertical = FScrollBox->verticalScrollBar();
     const QSize view = FScrollBox->viewport()->size();
     const QPoint middle =
-        ToPicture(QPoint(horizontal->value() + view.width() / 2, vertical->value() + view.height() / 2), FZoom);
+        ::ToPicture(QPoint(horizontal->value() + view.width() / 2, vertical->value() + view.height() / 2), FZoom);
     // A shape being drawn keeps its points (picture pixels); the pointer's
     // last place is taken to the new zoom. No hotspot is selected then.
     const bool drawing = FState.DrawingMode;
-    const QPoint lastPoint = ToPicture(FState.LastPoint, FZoom);
+    const QPoint lastPoint = ::ToPicture(FState.LastPoint, FZoom);
     const int remembered = FSelectedIndex;
     SelectHotspot(-1);
     FZoom = value;
     SizePaintBox();
     SetPictureFile(PictureFile());
     if (drawing)
-        FState.LastPoint = ToScreen(lastPoint, FZoom);
+        FState.LastPoint = ::ToScreen(lastPoint, FZoom);
     else
         SelectHotspot(remembered);
-    const QPoint moved = ToScreen(middle, FZoom);
+    const QPoint moved = ::ToScreen(middle, FZoom);
     horizontal->setValue(moved.x() - view.width() / 2);
     vertical->setValue(moved.y() - view.height() / 2);
     FPaintBox1->update();

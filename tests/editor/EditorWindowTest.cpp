@@ -103,6 +103,26 @@ TEST_F(EditorOnMap, ChoosingHotspotsInTheTree)
     });
 }
 
+TEST_F(EditorOnMap, APressOnAHotspotChoosesItsNode)
+{
+    RunEditor(zones, [&](THSEditForm& editor) {
+        editor.Action("ViewZoomIn")->trigger();
+        editor.Action("ViewZoomIn")->trigger(); // 150 %
+        // Reef's ellipse spans (100, 20) to (140, 60): its middle at 150 %.
+        QTest::mouseClick(editor.PaintBox1(), Qt::LeftButton, Qt::NoModifier, QPoint(180, 60));
+        ASSERT_NE(editor.SelectedNode(), nullptr);
+        EXPECT_EQ(editor.SelectedNode()->Text(), "Reef");
+        EXPECT_EQ(editor.State().CurrentRegion.TargetName, "Reef");
+        EXPECT_EQ(editor.StatusText(3), "Reef");
+        EXPECT_EQ(editor.CoordinatesGroupBox()->title(), "Ellipse");
+        // The ellipse's box corner lies outside the ellipse: nothing changes.
+        QTest::mouseClick(editor.PaintBox1(), Qt::LeftButton, Qt::NoModifier, QPoint(151, 31));
+        EXPECT_EQ(editor.SelectedNode()->Text(), "Reef");
+        QTest::mouseClick(editor.PaintBox1(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        EXPECT_EQ(editor.SelectedNode()->Text(), "Lake");
+    });
+}
+
 TEST_F(EditorOnMap, ZoomKeepsTheSelectionAndFollowsInTheCaption)
 {
     RunEditor(zones, [&](THSEditForm& editor) {
