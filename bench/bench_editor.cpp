@@ -61,25 +61,80 @@ std::unique_ptr<THSEditForm> OpenEditor(TCustomPictozones& zones)
     editor->WithSave = true;
     editor->show();
     editor->repaint();
-    editor->ScrollBox()->viewport()->repaint();
+    editor->PaintBox1()->repaint();
     return editor;
 }
 
+// A program folder holding the World map set only.
+void CopyWorld(const QString& folder)
+{
+    const QString shipped = ProgramFolder();
+    for (const QString& sub : {QStringLiteral("Components"), QStringLiteral("World")}) {
+        QDir().mkpath(folder + sub);
+        for (QDirIterator it(shipped + sub, QDir::Files); it.hasNext();) {
+            const QString file = it.next();
+            QFile::copy(file, folder + sub + u'/' + it.fileName());
+        }
+    }
+    QFile::copy(shipped + QStringLiteral("pointer.cur"), folder + QStringLiteral("pointer.cur"));
+}
+
+// Zarnpick started on a program folder holding the World map set only:
+// its windows made, the main window showing the World map.
+class WorldProgram {
+public:
+    WorldProgram()
+    {
+        CopyWorld(FFolder.path() + u'/');
+        FProgram = std::make_unique<ScopedProgramFolder>(FFolder.path());
+        CreateSettings(FStore.filePath("registry.reg"), ProgramFolder());
+        FForms = std::make_unique<TZarnpickForms>();
+        TListBrowseMaps* main = FForms->Forms().ListBrowseMaps;
+        main->show();
+        main->repaint();
+        if (TPictozonesScrollBox* box = main->CurrentPictozone())
+            box->Pictozones()->PaintBox()->repaint();
+        QApplication::processEvents();
+    }
+    ~WorldProgram()
+    {
+        FForms->Forms().ListBrowseMaps->hide();
+        FForms.reset();
+        DestroySettings();
+    }
+    // The shown map's component; null unless it is the World map.
+    TPictozones* Map() const
+    {
+        TPictozonesScrollBox* box = FForms->Forms().ListBrowseMaps->CurrentPictozone();
+        if (!box || box->Pictozones()->PictureFilename() != QStringLiteral("World.jpg"))
+            return nullptr;
+        return box->Pictozones();
+    }
+
+private:
+    QTemporaryDir FFolder;
+    std::unique_ptr<ScopedProgramFolder> FProgram;
+    QTemporaryDir FStore;
+    std::unique_ptr<TZarnpickForms> FForms;
+};
+
+// From the main window showing the World map, as Edit Hotspots opens it.
 void OpenToFirstPaint(benchmark::State& state)
 {
-    const std::unique_ptr<TPictozones> zones = WorldMap();
-    if (!zones->Picture().HasGraphic()) {
-        state.SkipWithError("no World map beside the program");
+    const WorldProgram program;
+    TPictozones* map = program.Map();
+    if (!map) {
+        state.SkipWithError("the World map was not shown: is it beside the program?");
         return;
     }
     for (auto _ : state) {
-        std::unique_ptr<THSEditForm> editor = OpenEditor(*zones);
+        std::unique_ptr<THSEditForm> editor = OpenEditor(*map);
         state.PauseTiming();
         editor.reset();
         state.ResumeTiming();
     }
 }
-// The first opening of a run, then the later ones.
+// The first opening of the run (the main window is up), then later ones.
 BENCHMARK(OpenToFirstPaint)->Name("BM_EditorOpenCold")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(OpenToFirstPaint)->Name("BM_EditorOpenWarm")->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -95,11 +150,25 @@ void BM_EditorRepaintAfterPointerMove(benchmark::State& state)
     box->horizontalScrollBar()->setValue(box->horizontalScrollBar()->maximum() / 2);
     box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum() / 3);
     QApplication::processEvents();
+    // Painted for real: every iteration must reach the paint handler.
+    struct PaintCount : QObject {
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            Paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } count;
+    TPaintBox* area = editor->PaintBox1();
+    area->installEventFilter(&count);
     int x = 0;
     for (auto _ : state) {
         editor->PaintBox1MouseMove(0, box->horizontalScrollBar()->value() + 100 + (x++ % 50), 200);
-        box->viewport()->repaint();
+        // The visible part of the picture area, as an expose repaints it.
+        area->repaint();
     }
+    if (count.Paints < state.iterations())
+        state.SkipWithError("the picture area was not painted");
     state.counters["outlines"] = editor->Regions().Count();
     state.counters["area_px"] = double(box->viewport()->width()) * box->viewport()->height();
 }
@@ -146,7 +215,7 @@ void BM_EditorTreeFill10k(benchmark::State& state)
         FillTree(tree, root, lines, QStringLiteral("map000.jpg"),
                  [&](int line, int count) { return progress.Step(int(qint64(line) * 100 / count) - 1); });
         view.expand(tree.IndexOf(root));
-        view.viewport()->repaint();
+        view.repaint();
     }
     state.counters["nodes"] = tree.Count();
 }
@@ -182,63 +251,49 @@ void BM_EditorSelectNode(benchmark::State& state)
 }
 BENCHMARK(BM_EditorSelectNode)->Unit(benchmark::kMicrosecond);
 
-// A program folder holding the World map set only.
-void CopyWorld(const QString& folder)
-{
-    const QString shipped = ProgramFolder();
-    for (const QString& sub : {QStringLiteral("Components"), QStringLiteral("World")}) {
-        QDir().mkpath(folder + sub);
-        for (QDirIterator it(shipped + sub, QDir::Files); it.hasNext();) {
-            const QString file = it.next();
-            QFile::copy(file, folder + sub + u'/' + it.fileName());
-        }
-    }
-    QFile::copy(shipped + QStringLiteral("pointer.cur"), folder + QStringLiteral("pointer.cur"));
-}
-
 void BM_EditorMemoryAt500(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    CopyWorld(folder.path() + u'/');
-    const ScopedProgramFolder program(folder.path());
-    QTemporaryDir store;
-    CreateSettings(store.filePath("registry.reg"), ProgramFolder());
-    long mainOnly = 0;
-    long withEditor = 0;
-    {
-        TZarnpickForms forms;
-        TListBrowseMaps* main = forms.Forms().ListBrowseMaps;
-        main->show();
-        main->repaint();
-        TPictozonesScrollBox* box = main->CurrentPictozone();
-        if (!box || box->Pictozones()->PictureFilename() != QStringLiteral("World.jpg")) {
-            state.SkipWithError("the World map was not shown");
-            DestroySettings();
-            return;
-        }
-        box->viewport()->repaint();
-        QApplication::processEvents();
-        mainOnly = StatusKiB("VmRSS:");
-        for (auto _ : state) {
-            std::unique_ptr<THSEditForm> editor = OpenEditor(*box->Pictozones());
-            editor->HotspotShowAllClick();
-            editor->SetZoom(500);
-            // Scrolled over the whole map, as a user looking around would.
-            QScrollArea* area = editor->ScrollBox();
-            for (int step = 0; step <= 4; ++step) {
-                area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum() * step / 4);
-                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() * step / 4);
-                area->viewport()->repaint();
-            }
-            QApplication::processEvents();
-            withEditor = std::max(withEditor, StatusKiB("VmRSS:"));
-        }
-        main->hide();
+    const WorldProgram program;
+    TPictozones* map = program.Map();
+    if (!map) {
+        state.SkipWithError("the World map was not shown");
+        return;
     }
-    DestroySettings();
-    state.counters["main_MiB"] = double(mainOnly) / 1024;
-    state.counters["editor_at_500_MiB"] = double(withEditor - mainOnly) / 1024;
+    const long mainOnly = StatusKiB("VmRSS:");
+    long withEditor = 0;
+    for (auto _ : state) {
+        std::unique_ptr<THSEditForm> editor = OpenEditor(*map);
+        editor->HotspotShowAllClick();
+        editor->SetZoom(500);
+        // Scrolled over the whole map, as a user looking around would.
+        QScrollArea* area = editor->ScrollBox();
+        for (int step = 0; step <= 4; ++step) {
+            area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum() * step / 4);
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() * step / 4);
+            editor->PaintBox1()->repaint();
+        }
+        QApplication::processEvents();
+        withEditor = std::max(withEditor, StatusKiB("VmRSS:"));
+    }
+    state.counters["main_KiB"] = double(mainOnly);
+    state.counters["editor_at_500_KiB"] = double(withEditor - mainOnly);
 }
 BENCHMARK(BM_EditorMemoryAt500)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+namespace {
+
+// The form the start-up makes and never shows: its share of the start.
+void BM_EditorStartUpForm(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto form = std::make_unique<THSEditForm>();
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EditorStartUpForm)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

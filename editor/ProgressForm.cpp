@@ -10,8 +10,8 @@
 #include <QScreen>
 #include <algorithm>
 
-TProgressForm::TProgressForm(QWidget* owner, const QString& caption)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TProgressForm::TProgressForm(QWidget* owner, const QString& caption, const IClock& clock)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FClock(clock)
 {
     setWindowTitle(caption);
     setFixedSize(355, 96);
@@ -32,12 +32,13 @@ TProgressForm::TProgressForm(QWidget* owner, const QString& caption)
 
 bool TProgressForm::Step(int position)
 {
-    const int value = std::clamp(position, 0, 100);
-    if (!FStepped || value != FProgressBar->value()) {
-        // Messages run as the bar moves: at most a hundred times a run,
-        // however many steps it has.
+    FProgressBar->setValue(std::clamp(position, 0, 100));
+    // Often enough for Cancel and the bar to answer at once, seldom enough
+    // that a window repainted each time does not slow the work down.
+    const qint64 now = FClock.NowMs();
+    if (!FStepped || now - FMessagesRun >= kMessagesEvery) {
         FStepped = true;
-        FProgressBar->setValue(value);
+        FMessagesRun = now;
         QCoreApplication::processEvents();
     }
     return FModalResult != mrAbort;

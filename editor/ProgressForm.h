@@ -5,6 +5,7 @@
 // the window it belongs to, so no other command of that window runs in the
 // middle of the work; Cancel still works.
 
+#include "core/Clock.h"
 #include "gui/Dialogs.h"
 
 #include <QDialog>
@@ -15,14 +16,16 @@ class QPushButton;
 class TProgressForm : public QDialog {
     Q_OBJECT
 public:
-    TProgressForm(QWidget* owner, const QString& caption);
+    TProgressForm(QWidget* owner, const QString& caption, const IClock& clock = SystemClock());
 
     int ModalResult() const { return FModalResult; }
     QProgressBar* ProgressBar() const { return FProgressBar; }
     QPushButton* CancelButton() const { return FCancel; }
     // Moves the bar (values below 0 show as 0) and lets pending window
-    // messages run when it moved; false once Cancel was pressed.
+    // messages run at the first step and then every kMessagesEvery
+    // milliseconds of work; false once Cancel was pressed.
     bool Step(int position);
+    static constexpr qint64 kMessagesEvery = 25;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -31,6 +34,8 @@ protected:
 private:
     QProgressBar* FProgressBar;
     QPushButton* FCancel;
+    const IClock& FClock;
     int FModalResult = mrNone;
     bool FStepped = false;
+    qint64 FMessagesRun = 0;
 };
