@@ -98,7 +98,6 @@ void THSEditForm::CreateEditor(TCustomPictozones& source)
         FEditorPicture = FWorkCopy->Picture();
         SizePaintBox();
         FRegions.Build(FWorkCopy->HotspotsDef(), FWorkCopy->PictureFilename());
-        Action(QStringLiteral("HotspotNew"))->setEnabled(true);
     }
     FPictureDialogDir = FWorkCopy->PicturesDir();
     setCursor(Qt::ArrowCursor);
@@ -233,8 +232,7 @@ void THSEditForm::SetPicturesDir(const QString& dir)
     if (folder == FWorkCopy->PicturesDir())
         return;
     FWorkCopy->SetPicturesDir(folder);
-    statusBar()->update();
-    SetStatusText(0, QString()); // panel 0 redraws from the folder
+    SetStatusText(0, QString()); // panel 0 draws the folder
 }
 
 QString THSEditForm::PictureFile() const
