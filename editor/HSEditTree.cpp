@@ -29,10 +29,11 @@ bool THSEditForm::FillTree()
             return true;
         return FProgressForm->Step(static_cast<int>(qint64(line) * 100 / count) - 1);
     };
-    const bool complete = ::FillTree(*FTree, FTree->FirstNode(), FWorkCopy->HotspotsDef(), PictureFile(), step);
+    if (!::FillTree(*FTree, FTree->FirstNode(), FWorkCopy->HotspotsDef(), PictureFile(), step))
+        return false; // cancelled: stops where it is
     if (THSTreeNode* root = FTree->FirstNode())
         FDisplayTree->expand(FTree->IndexOf(root));
-    return complete;
+    return true;
 }
 
 void THSEditForm::UpdateCountCaption()

@@ -7,6 +7,7 @@
 
 #include <QGroupBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -448,6 +449,15 @@ TEST_F(EditorOnMap, ViewTogglesAndHints)
         EXPECT_EQ(editor.statusBar()->currentMessage(), "");
         EXPECT_EQ(editor.Action("ViewZoomIn")->statusTip(), "Zoom in");
         EXPECT_EQ(editor.ToolBar()->findChild<QWidget*>("BtnCancel")->toolTip(), "Cancel  changes and exit");
+    });
+}
+
+TEST_F(EditorOnMap, TheWindowIsFittedToASmallPictureWithTheLeastRoom)
+{
+    RunEditor(zones, [&](THSEditForm& editor) {
+        // 160 + 200 + 8 and 19 + 100 + 32 are below the least room.
+        EXPECT_EQ(editor.width(), 480);
+        EXPECT_EQ(editor.height(), 260 + editor.menuBar()->sizeHint().height());
     });
 }
 

@@ -180,7 +180,7 @@ TEST_F(TreeMirror, DeletionIsReportedForEveryNodeThatGoes)
     EXPECT_EQ(tree.FirstNode(), nullptr);
 }
 
-TEST(HotspotTree, NumbersAndNodesAgreeOnRandomTrees)
+TEST(ExplorerTree, NumbersAndNodesAgreeOnRandomTrees)
 {
     std::mt19937 random(11);
     for (int round = 0; round < 20; ++round) {
@@ -210,7 +210,7 @@ TEST(HotspotTree, NumbersAndNodesAgreeOnRandomTrees)
     }
 }
 
-TEST(HotspotTree, SiblingsSortAsTheirLines)
+TEST(ExplorerTree, SiblingsSortAsTheirLines)
 {
     THSTreeModel tree;
     THSTreeNode* root = tree.AddChild(nullptr, "");
@@ -229,7 +229,7 @@ TEST(HotspotTree, SiblingsSortAsTheirLines)
     EXPECT_LT(CompareTreeNodes(*tree.Item(1), *tree.Item(2), 0), 0);
 }
 
-TEST(HotspotTree, EditsInPlaceGoThroughTheHandler)
+TEST(ExplorerTree, EditsInPlaceGoThroughTheHandler)
 {
     THSTreeModel tree;
     THSTreeNode* node = tree.AddChild(tree.AddChild(nullptr, "root"), "Lake");
