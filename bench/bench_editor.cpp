@@ -173,6 +173,7 @@ void BM_EditorRepaintAfterPointerMove(benchmark::State& state)
     state.counters["area_px"] = double(box->viewport()->width()) * box->viewport()->height();
 }
 BENCHMARK(BM_EditorRepaintAfterPointerMove)
+    ->Arg(25)
     ->Arg(100)
     ->Arg(500)
     ->Unit(benchmark::kMillisecond)

@@ -480,3 +480,49 @@ TEST_F(EditorOnMap, ShowAllOutlinesEveryHotspotOfThePicture)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditorOnMap, HelpContextsOfTheControls)
+{
+    THSEditForm editor(nullptr, zones);
+    const auto context = [](const QObject* object) { return object->property("HelpContext").toInt(); };
+    EXPECT_EQ(context(&editor), 50);
+    EXPECT_EQ(context(editor.findChild<QMenu*>("FileMenu")), 60);
+    EXPECT_EQ(context(editor.findChild<QMenu*>("ViewMenu")), 70);
+    EXPECT_EQ(context(editor.findChild<QMenu*>("HotspotMenu")), 80);
+    const std::pair<const char*, int> actions[] = {
+        {"FileLoadPicture", 60}, {"FileClearPicture", 60}, {"LoadFromFile", 0},   {"SaveToFile", 0},
+        {"FileSave", 60},        {"FileCancel", 60},       {"ViewShowToolbar", 70}, {"ViewZoom100", 70},
+        {"HotspotNew", 80},      {"HotspotShowAll", 80},   {"TreePopupLoad", 0},  {"HotspotRemoveImage", 80},
+        {"RemoveAllImages", 0},
+    };
+    for (const auto& [name, number] : actions)
+        EXPECT_EQ(context(editor.Action(name)), number) << name;
+    EXPECT_EQ(context(editor.TreeGroupBox()), 90);
+    EXPECT_EQ(context(editor.CoordinatesGroupBox()), 100);
+    EXPECT_EQ(context(editor.statusBar()), 110);
+    EXPECT_EQ(context(editor.ToolBar()), 120);
+    EXPECT_EQ(context(editor.ScrollBox()), 130);
+}
+
+TEST(EditorCursors, TheSixCursorsComeFromTheProgramsResources)
+{
+    TEditorCursors cursors;
+    cursors.Load();
+    for (int n = crHandGrab; n <= crDrawRoundRect; ++n) {
+        EXPECT_TRUE(cursors.Loaded(n)) << n;
+        EXPECT_EQ(cursors.Cursor(n).shape(), Qt::BitmapCursor) << n;
+    }
+    EXPECT_EQ(cursors.Cursor(0).shape(), Qt::ArrowCursor);
+    EXPECT_EQ(cursors.Cursor(10).shape(), Qt::ArrowCursor);
+    // The whole application shows one until it is restored.
+    cursors.SetApplicationCursor(crDrawPoly);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+    cursors.SetApplicationCursor(crSizeAll);
+    cursors.Restore();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
