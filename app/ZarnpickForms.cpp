@@ -1,5 +1,6 @@
 #include "ZarnpickForms.h"
 
+#include "HSEdit.h"
 #include "SaveFailures.h"
 #include "core/ProgramFolder.h"
 #include "gui/Dialogs.h"
@@ -50,6 +51,16 @@ TZarnpickForms::TZarnpickForms()
     FForms.DifficultyForm = Make<TDifficultyForm>("DifficultyForm", controller, registry);
     FForms.ScoreForm = Make<TScoreForm>("ScoreForm", ProgramFolder());
     FForms.BrowseMaps = Make<TBrowseMaps>("BrowseMaps", FForms);
+    // The editor the user works in is made anew by EditHotspots; this one
+    // is never shown.
+    if (THSEditForm* editor = Make<THSEditForm>("HSEditForm")) {
+        FForms.HSEditForm = editor;
+        HSEditForm = editor;
+    }
+    if (FForms.ListBrowseMaps)
+        FForms.ListBrowseMaps->EditHotspots = [](TCustomPictozones& pictozones, bool withSave, const QString& picturesDir) {
+            return ::EditHotspots(pictozones, withSave, picturesDir);
+        };
 }
 
 TZarnpickForms::~TZarnpickForms()

@@ -61,8 +61,8 @@ public:
     QAction* Action(const QString& caption) const;
 
     // Runs the hotspot editor on a picture component; true when the user
-    // accepted changed definitions. Set by the editor's owner.
-    std::function<bool(TCustomPictozones& pictozones, bool blankNames, const QString& picturesDir)> EditHotspots;
+    // accepted changed definitions. Set by the start-up.
+    std::function<bool(TCustomPictozones& pictozones, bool withSave, const QString& picturesDir)> EditHotspots;
     // Asks for a new file name; nothing when cancelled. The text-entry
     // dialog unless a test says otherwise.
     std::function<std::optional<QString>()> AskFileName;

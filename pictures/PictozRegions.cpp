@@ -3,6 +3,7 @@
 
 #include "CustomPictoz.h"
 
+#include "HotspotRegion.h"
 #include "core/Exceptions.h"
 #include "gui/PaintBox.h"
 
@@ -10,10 +11,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
-
-// The region of a decoded record (points in whatever scale they are in).
-ValueRegion CreateHotspotRegion(const THotspotRecord& rec)
+ValueRegion HotspotRegion(const THotspotRecord& rec)
 {
     switch (rec.Kind) {
     case THotspotKind::hkPolygon:
@@ -28,8 +26,6 @@ ValueRegion CreateHotspotRegion(const THotspotRecord& rec)
         return ValueRegion();
     }
 }
-
-} // namespace
 
 void TCustomPictozones::BuildRegions(TStringList& defs, TRegionList& regions, const QString& pictureName)
 {
@@ -52,7 +48,7 @@ void TCustomPictozones::BuildRegions(TStringList& defs, TRegionList& regions, co
             const QString shown = line.size() > kShown ? line.left(kShown) + QStringLiteral("...") : line;
             throw EConvertError(e.Message() + QStringLiteral("\rin the hotspot line \"%1\"").arg(shown));
         }
-        ValueRegion region = CreateHotspotRegion(rec);
+        ValueRegion region = HotspotRegion(rec);
         TRegionEntry entry;
         if (!region.IsNull())
             entry.Region = std::make_unique<ValueRegion>(std::move(region));
@@ -148,7 +144,7 @@ ValueRegion TCustomPictozones::ZoomedRegion(int index) const
         QPoint& p = rec.Points[static_cast<size_t>(i)];
         p = QPoint(ZoomCoord(p.x(), FScale), ZoomCoord(p.y(), FScale));
     }
-    return CreateHotspotRegion(rec);
+    return HotspotRegion(rec);
 }
 
 void TCustomPictozones::InvertEntry(int index)

@@ -1,0 +1,297 @@
+// The editor's entry, its working copy, the modal run and the ways it
+// closes.
+
+#include "HSEdit.h"
+
+#include "CopyBack.h"
+#include "CustomPictoz.h"
+#include "ProgressForm.h"
+#include "core/Exceptions.h"
+#include "gui/Dialogs.h"
+#include "gui/EventGuard.h"
+#include "gui/ImageList.h"
+#include "gui/PaintBox.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTreeView>
+
+QPointer<THSEditForm> HSEditForm;
+
+bool EditHotspots(TCustomPictozones& Images, bool WithSave, const QString& PicturesDir)
+{
+    // The folder the caller passes changes nothing: the copy takes its
+    // folder from Images.
+    Q_UNUSED(PicturesDir);
+    // Freed on every way out, an exception included.
+    auto editor = std::make_unique<THSEditForm>(nullptr, Images);
+    HSEditForm = editor.get();
+    editor->WithSave = WithSave;
+    const int result = editor->ShowModal();
+    if (!AcceptsEdits(result, editor->WithSave, editor->Modified()))
+        return false;
+    CopyEditsBack(*editor->WorkCopy(), editor->EditorPicture(), Images);
+    return true;
+}
+
+THSEditForm::THSEditForm(QWidget* owner) : QMainWindow(owner)
+{
+    FormCreate();
+}
+
+THSEditForm::THSEditForm(QWidget* owner, TCustomPictozones& source) : QMainWindow(owner)
+{
+    FormCreate();
+    CreateEditor(source);
+}
+
+THSEditForm::~THSEditForm()
+{
+    // The nodes go with the model: no selection or caption work then.
+    Closing = true;
+    FTree->OnDeletion = nullptr;
+    FTree->OnEdited = nullptr;
+    FDisplayTree->setModel(nullptr);
+    GuardEvent([this] { FormDestroy(); });
+}
+
+void THSEditForm::CreateEditor(TCustomPictozones& source)
+{
+    UseEditorResources();
+    FTreeImages = new TImageList(this);
+    for (const char* name : {"PICTOZONE", "IMAGE", "HOTSPOT", "SELIMAGE"}) {
+        const QImage bitmap(QStringLiteral(":/editor/bitmaps/") + QLatin1String(name));
+        if (bitmap.isNull())
+            throw Exception(QStringLiteral("Resource %1 not found").arg(QLatin1String(name)));
+        FTreeImages->AddMasked(bitmap, Qt::white);
+    }
+    FTree->SetImages(FTreeImages);
+    FCursors.Load();
+
+    FModified = false;
+    FSelectedIndex = -1;
+    ClosingByButton = false;
+    Closing = false;
+    BaseCaption = windowTitle();
+    FZoom = kStartZoom;
+    FGrabSquares.clear();
+
+    FWorkCopy = new TCustomPictozones(this);
+    FWorkCopy->hide();
+    FWorkCopy->setObjectName(source.objectName());
+    FWorkCopy->SetInputLimits(source.InputLimits());
+    // Sorted: a line equal to one already there, letter case aside, is
+    // dropped; the first one stays.
+    FWorkCopy->HotspotsDef().AddStrings(source.HotspotsDef().Lines());
+    if (source.Picture().HasGraphic())
+        FWorkCopy->SetPicture(source.Picture());
+    FWorkCopy->SetPicturesDir(source.PicturesDir());
+    FWorkCopy->SetPictureFilename(source.PictureFilename());
+
+    UpdateCountCaption();
+    if (FWorkCopy->Picture().HasGraphic()) {
+        FEditorPicture = FWorkCopy->Picture();
+        SizePaintBox();
+        FRegions.Build(FWorkCopy->HotspotsDef(), FWorkCopy->PictureFilename());
+    }
+    FPictureDialogDir = FWorkCopy->PicturesDir();
+    setCursor(Qt::ArrowCursor);
+    FState = TEditorState();
+    Action(QStringLiteral("HotspotNew"))->setEnabled(FEditorPicture.has_value());
+    Action(QStringLiteral("ViewShowExplorer"))->setEnabled(true);
+    statusBar()->update();
+}
+
+void THSEditForm::FormDestroy()
+{
+    if (!FWorkCopy)
+        return;
+    FCursors.Restore();
+    FRegions.Free(FWorkCopy->HotspotsDef());
+    FEditorPicture.reset();
+    RemoveHandles();
+    delete FWorkCopy;
+    FWorkCopy = nullptr;
+}
+
+int THSEditForm::ShowModal()
+{
+    FModalResult = mrNone;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    activateWindow();
+    if (isVisible() && FModalResult == mrNone) {
+        QEventLoop loop;
+        FModalLoop = &loop;
+        loop.exec(QEventLoop::DialogExec);
+    }
+    FModalLoop = nullptr;
+    hide();
+    return FModalResult;
+}
+
+void THSEditForm::SetModalResult(int result)
+{
+    FModalResult = result;
+    if (result == mrNone)
+        return;
+    // As the modal loop does: the close is tried once the handler that set
+    // the result has returned.
+    QMetaObject::invokeMethod(
+        this, [this] { GuardEvent([this] {
+            if (FModalResult != mrNone && isVisible())
+                close();
+        }); },
+        Qt::QueuedConnection);
+}
+
+void THSEditForm::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    GuardEvent([&] { FormCloseQuery(canClose); });
+    if (!canClose) {
+        FModalResult = mrNone;
+        event->ignore();
+        return;
+    }
+    GuardEvent([this] { FormClose(); });
+    if (FModalResult == mrNone)
+        FModalResult = mrCancel;
+    event->accept();
+    if (FModalLoop)
+        FModalLoop->quit();
+}
+
+void THSEditForm::FormCloseQuery(bool& canClose)
+{
+    if (ClosingByButton || !FModified || !FWorkCopy)
+        return;
+    if (WithSave) {
+        const int answer = Dialogs().MessageDlg(QStringLiteral("Do you want to save changes to ") +
+                                                    FWorkCopy->objectName() + QStringLiteral("?"),
+                                                TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel);
+        if (answer == mrYes)
+            FileSaveClick();
+        else if (answer != mrNo)
+            canClose = false;
+    } else {
+        const int answer = Dialogs().MessageDlg(QStringLiteral("Changes have been made and not saved. Exit anyway?"),
+                                                TMsgDlgType::mtConfirmation, mbYes | mbNo);
+        if (answer != mrYes)
+            canClose = false;
+    }
+}
+
+void THSEditForm::FormClose()
+{
+    Closing = true;
+}
+
+void THSEditForm::FileSaveClick()
+{
+    ClosingByButton = true;
+    SetModalResult(mrOk);
+}
+
+void THSEditForm::FileCancelClick()
+{
+    ClosingByButton = true;
+    close();
+}
+
+void THSEditForm::SetModified(bool value)
+{
+    if (value == FModified)
+        return;
+    FModified = value;
+    if (value) {
+        SetStatusText(1, QStringLiteral("Modified"));
+        Action(QStringLiteral("FileSave"))->setEnabled(true);
+    } else {
+        SetStatusText(1, QString());
+    }
+}
+
+QString THSEditForm::PicturesDir() const
+{
+    return FWorkCopy ? FWorkCopy->PicturesDir() : QString();
+}
+
+void THSEditForm::SetPicturesDir(const QString& dir)
+{
+    if (!FWorkCopy)
+        return;
+    QString folder = dir;
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    if (folder == FWorkCopy->PicturesDir())
+        return;
+    FWorkCopy->SetPicturesDir(folder);
+    SetStatusText(0, QString()); // panel 0 draws the folder
+}
+
+QString THSEditForm::PictureFile() const
+{
+    return FWorkCopy ? FWorkCopy->PictureFilename() : QString();
+}
+
+void THSEditForm::HintToStatusBar(const QString& hint)
+{
+    if (!hint.isEmpty())
+        statusBar()->showMessage(hint);
+    else
+        statusBar()->clearMessage();
+}
+
+bool THSEditForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        GuardEvent([&] { HintToStatusBar(static_cast<QStatusTipEvent*>(event)->tip()); });
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void THSEditForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (FShown || !FWorkCopy)
+        return;
+    FShown = true;
+    GuardEvent([this] { FormShow(); });
+}
+
+void THSEditForm::FormShow()
+{
+    if (FEditorPicture) {
+        FitWindow(true);
+    } else if (const QScreen* shown = screen()) {
+        // Its own size, centred on the screen.
+        move(shown->availableGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+    SetNodeIcon(*FTree, FTree->AddChild(nullptr, FWorkCopy->objectName()), tiRoot);
+    SetPictureFile(FWorkCopy->PictureFilename());
+    FN2->setVisible(false);
+    Action(QStringLiteral("FileSave"))->setVisible(WithSave);
+    Action(QStringLiteral("FileCancel"))->setVisible(WithSave);
+    bool complete = false;
+    {
+        const std::unique_ptr<TProgressForm> progress =
+            std::make_unique<TProgressForm>(this, QStringLiteral("Loading Hotspots..."));
+        FProgressForm = progress.get();
+        struct Done {
+            TProgressForm*& Form;
+            ~Done() { Form = nullptr; }
+        } done{FProgressForm};
+        progress->show();
+        complete = FillTree();
+    }
+    if (!complete)
+        return;
+    UpdateButtons();
+}

@@ -1,0 +1,259 @@
+#pragma once
+// The hotspot editor: a modal window in which the pictures and hotspots of
+// a map set are drawn, moved, resized, named and deleted. It works on a
+// private working copy of the caller's picture component and hands the
+// lines (and a changed picture or pictures folder) back only when the user
+// accepts a changed copy.
+
+#include "EditorCursors.h"
+#include "EditorRegions.h"
+#include "EditorScene.h"
+#include "EditorState.h"
+#include "EditorView.h"
+#include "HotspotTree.h"
+#include "Picture.h"
+#include "gui/InputTypes.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QSplitter;
+class QToolBar;
+class QTreeView;
+class QTreeWidget;
+class TCustomPictozones;
+class TImageList;
+class TPaintBox;
+class TProgressForm;
+class TPathPanel;
+
+class THSEditForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // The form alone, as the start-up makes it: no working copy, never
+    // shown; its clean-up does nothing.
+    explicit THSEditForm(QWidget* owner = nullptr);
+    // CreateEditor: the form with a working copy of source's lines,
+    // picture and pictures folder.
+    THSEditForm(QWidget* owner, TCustomPictozones& source);
+    ~THSEditForm() override;
+
+    // Shows the window modally until it closes; the modal result.
+    int ShowModal();
+    int ModalResult() const { return FModalResult; }
+    // Any result but none closes the window (after FormCloseQuery).
+    void SetModalResult(int result);
+
+    // --- Working copy and editor state ---------------------------------------
+    TCustomPictozones* WorkCopy() const { return FWorkCopy; }
+    TEditorRegions& Regions() { return FRegions; }
+    const TEditorRegions& Regions() const { return FRegions; }
+    TEditorState& State() { return FState; }
+    const TEditorState& State() const { return FState; }
+    // The picture shown, at its own size; null while none is loaded.
+    const TPicture* EditorPicture() const { return FEditorPicture ? &*FEditorPicture : nullptr; }
+    const std::vector<QRect>& GrabSquares() const { return FGrabSquares; }
+    bool Modified() const { return FModified; }
+    void SetModified(bool value);
+    int SelectedIndex() const { return FSelectedIndex; }
+    int Zoom() const { return FZoom; }
+    bool WithSave = false;
+    bool ClosingByButton = false;
+    bool FillingTree = false;
+    bool Closing = false;
+    QString BaseCaption;
+    // Folder (with "/") of the last picture chosen with the picture dialog.
+    QString LastPictureDir;
+
+    QString PicturesDir() const;
+    void SetPicturesDir(const QString& dir);
+    QString PictureFile() const;
+    void SetPictureFile(const QString& name);
+
+    // --- Entry and closing ---------------------------------------------------
+    void HintToStatusBar(const QString& hint);
+    void FormShow();
+    void FormCloseQuery(bool& canClose);
+    void FormClose();
+    void FileSaveClick();
+    void FileCancelClick();
+
+    // --- Drawing surface -----------------------------------------------------
+    // Picture pixels to screen pixels at the editor's zoom and back.
+    QPoint ToScreen(QPoint p) const;
+    QPoint ToPicture(QPoint p) const;
+    void SelectHotspot(int index);
+    void CreateHandles();
+    void RemoveHandles();
+    // Repaints what the outline and grab squares of rec cover.
+    void InvalidateFigure(const THotspotRecord& rec);
+    void PaintBox1Paint(QPainter& painter);
+    void PaintBox1MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void PaintBox1MouseMove(TShiftState shift, int x, int y);
+    void PaintBox1MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    // The picture's pop-up menu at a screen position; nothing while a
+    // shape is being drawn.
+    void FormPopupMenuPopup(QPoint globalPos);
+
+    // --- Zoom, window fitting and view toggles -------------------------------
+    void SetZoom(int value);
+    void FitWindow(bool centre);
+    void UpdateButtons();
+    void ViewZoomInClick();
+    void ViewZoomOutClick();
+    void ViewZoom100Click();
+    void ViewShowToolbarClick();
+    void ViewShowStatusbarClick();
+    void ViewShowExplorerClick();
+    void VerticalSplitterMoved();
+    bool ShowAllHotspots() const;
+    void HotspotShowAllClick();
+
+    // --- Explorer tree -------------------------------------------------------
+    // False when the fill was cancelled.
+    bool FillTree();
+    void UpdateCountCaption();
+    void ShowShapeCaption(const THotspotRecord& rec);
+    void ListCoordinates(const THotspotRecord& rec);
+    void RebuildRegionIndex();
+    void RefreshPictureIcons();
+    void AddHotspotNode();
+    void DisplayTreeChange(THSTreeNode* node);
+    void DisplayTreeMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void DisplayTreeContextPopup(QPoint pos);
+    void DisplayTreeDeletion(THSTreeNode* node);
+    void DisplayTreeDblClick();
+    void TreePopupLoadClick();
+    // The tree's selected node, or null.
+    THSTreeNode* SelectedNode() const;
+    void SetSelectedNode(THSTreeNode* node);
+    bool TreeReadOnly() const { return FTreeReadOnly; }
+
+    // --- Pictures --------------------------------------------------------------
+    void FileLoadPictureClick();
+    void LoadPictureFile(const QString& fileName);
+    // False when the user declined to set a pictures folder.
+    bool AskPicturesDir();
+
+    // The progress window while the tree fills; null otherwise.
+    TProgressForm* ProgressForm() const { return FProgressForm; }
+
+    // --- Controls (for the parts that build on this one, and tests) ----------
+    QAction* Action(const QString& name) const;
+    THSTreeModel& Tree() { return *FTree; }
+    QTreeView* DisplayTree() const { return FDisplayTree; }
+    QTreeWidget* Coordinates() const { return FCoordinates; }
+    QGroupBox* TreeGroupBox() const { return FTreeGroupBox; }
+    QGroupBox* CoordinatesGroupBox() const { return FCoordinatesGroupBox; }
+    TPaintBox* PaintBox1() const { return FPaintBox1; }
+    QScrollArea* ScrollBox() const { return FScrollBox; }
+    QWidget* ExplorerPanel() const { return FExplorerPanel; }
+    QToolBar* ToolBar() const { return FToolBar; }
+    QMenu* FormPopupMenu() const { return FFormPopupMenu; }
+    QMenu* TreeHotspotPopupMenu() const { return FTreeHotspotPopupMenu; }
+    QMenu* TreeImagePopupMenu() const { return FTreeImagePopupMenu; }
+    QMenu* TreePictozonesPopupMenu() const { return FTreePictozonesPopupMenu; }
+    // Status panels 1 to 3 (0 is drawn from the pictures folder).
+    QString StatusText(int panel) const;
+    void SetStatusText(int panel, const QString& text);
+    // The text panel 0 draws.
+    QString StatusFolderText() const;
+    const TEditorCursors& Cursors() const { return FCursors; }
+
+    // Shows a pop-up menu at a screen position; the menu's own modal run
+    // unless a test says otherwise.
+    std::function<void(QMenu* menu, QPoint globalPos)> PopupMenu;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void CreateEditor(TCustomPictozones& source);
+    void FormDestroy();
+    void BuildActions();
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildExplorer();
+    void BuildPictureArea();
+    void BuildStatusBar();
+    QAction* AddAction(const QString& name, const QString& caption, const QString& hint, void (THSEditForm::*handler)(),
+                       const QKeySequence& shortcut = QKeySequence(), int helpContext = 0);
+    void ShowPopup(QMenu* menu, QPoint globalPos, const std::vector<std::pair<QAction*, QString>>& captions,
+                   const std::vector<std::pair<QAction*, bool>>& states);
+    void ShowPopupWith(QMenu* menu, QPoint globalPos, const std::vector<std::pair<QAction*, QString>>& captions,
+                       const std::vector<std::pair<QAction*, bool>>& states);
+    void SetTreeReadOnly(bool value);
+    // The tick of each view item follows what is shown.
+    void SyncViewChecks();
+    void SizePaintBox();
+    void ExpandAfterIconRefresh(THSTreeNode* marked);
+    void ResizeEdge(bool bottom, int newEdge);
+    TEditorScene Scene(std::vector<THotspotRecord>& decoded) const;
+
+    // Working copy and state.
+    TCustomPictozones* FWorkCopy = nullptr; // child, never shown
+    TEditorRegions FRegions;
+    TEditorState FState;
+    std::optional<TPicture> FEditorPicture;
+    std::vector<QRect> FGrabSquares;
+    bool FModified = false;
+    int FSelectedIndex = -1;
+    int FZoom = kStartZoom;
+    int FModalResult = 0;
+    bool FShown = false;
+    bool FTreeReadOnly = true;
+    bool FShowAll = false;
+    int FExplorerWidth = 160;
+    QString FPictureDialogDir;
+    TEditorCursors FCursors;
+    TImageList* FTreeImages = nullptr;
+    TProgressForm* FProgressForm = nullptr;
+    QPointer<class QEventLoop> FModalLoop;
+
+    // Controls.
+    std::map<QString, QAction*> FActions;
+    QActionGroup* FDrawingTools = nullptr;
+    QAction* FN2 = nullptr;
+    QToolBar* FToolBar = nullptr;
+    QSplitter* FVerticalSplitter = nullptr;
+    QWidget* FExplorerPanel = nullptr;
+    QSplitter* FHorizontalSplitter = nullptr;
+    QGroupBox* FTreeGroupBox = nullptr;
+    QTreeView* FDisplayTree = nullptr;
+    THSTreeModel* FTree = nullptr;
+    QGroupBox* FCoordinatesGroupBox = nullptr;
+    QTreeWidget* FCoordinates = nullptr;
+    QScrollArea* FScrollBox = nullptr;
+    TPaintBox* FPaintBox1 = nullptr;
+    TPathPanel* FFolderPanel = nullptr;
+    std::vector<QLabel*> FStatusPanels; // panels 1 to 3
+    QMenu* FFormPopupMenu = nullptr;
+    QMenu* FTreeHotspotPopupMenu = nullptr;
+    QMenu* FTreeImagePopupMenu = nullptr;
+    QMenu* FTreePictozonesPopupMenu = nullptr;
+
+};
+
+// The editor that EditHotspots is running (or the start-up's form); null
+// once it is gone.
+extern QPointer<THSEditForm> HSEditForm;
+
+// Runs the editor modally on a copy of images; true when changed
+// definitions were accepted and copied back. The folder argument is the
+// caller's pictures folder; the editor takes its folder from images.
+bool EditHotspots(TCustomPictozones& Images, bool WithSave, const QString& PicturesDir);

@@ -1,0 +1,174 @@
+// Edit Hotspots from the main window, end to end: the editor runs on the
+// shown map, and what it hands back is saved to the tab's file.
+
+#include "../trees/TreeFixtures.h"
+#include "EditorFixture.h"
+#include "PictozonesScrollBox.h"
+#include "ZarnpickForms.h"
+#include "gui/Timer.h"
+#include "uListBrowseMaps.h"
+#include "uPictozonesTreeView.h"
+#include "uZarnController.h"
+#include "uZarnGame.h"
+
+#include <QTest>
+
+namespace {
+
+class EditFromMainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(icons.FilePath("Europe"));
+        WritePicture(icons.FilePath("Europe/Europe.bmp"), 400, 300);
+        WriteBytes(icons.FilePath("Europe/Europe.hsf"), kFile);
+        CreateSettings(store.filePath("registry.reg"), ProgramFolder());
+        ZarnController->AllFolders = QStringList{ProgramFolder() + "Europe/"};
+        ZarnController->AllHsfFiles = QStringList{ProgramFolder() + "Europe/Europe.hsf"};
+    }
+    void TearDown() override
+    {
+        window.reset();
+        CurrentGame.reset();
+        DestroySettings();
+    }
+    void Open()
+    {
+        window = std::make_unique<TListBrowseMaps>(forms, timers);
+        // As the start-up wires it.
+        window->EditHotspots = [](TCustomPictozones& zones, bool withSave, const QString& dir) {
+            return EditHotspots(zones, withSave, dir);
+        };
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_NE(window->CurrentPictozone(), nullptr);
+    }
+    // Runs Edit Hotspots with steps inside the editor.
+    void Edit(const std::function<void(THSEditForm&)>& steps)
+    {
+        auto attempt = std::make_shared<std::function<void()>>();
+        int attempts = 0;
+        *attempt = [&, attempt] {
+            THSEditForm* editor = HSEditForm;
+            if (!editor || !editor->isVisible() || editor->ProgressForm()) {
+                if (*attempt && ++attempts < 1000)
+                    QTimer::singleShot(0, *attempt);
+                return;
+            }
+            steps(*editor);
+            QTimer::singleShot(0, [mine = QPointer<THSEditForm>(editor)] {
+                if (mine && mine->isVisible())
+                    mine->FileCancelClick();
+            });
+        };
+        QTimer::singleShot(0, *attempt);
+        window->HotSpotEditActionExecute();
+        *attempt = nullptr;
+    }
+    QStringList ListNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < window->HotSpotList()->count(); ++i)
+            names << window->HotSpotList()->Item(i)->Caption();
+        return names;
+    }
+    QStringList Hit(int x, int y) const
+    {
+        QStringList names;
+        window->CurrentPictozone()->Pictozones()->HotspotsAt(x, y, names);
+        return names;
+    }
+
+    static constexpr const char* kFile = "Europe.bmp/France=-1;50,50;150,150;\r\nEurope.bmp/Spain=-3;160,160;260,260;\r\n";
+    IconFolder icons;
+    QTemporaryDir store;
+    FakeDialogs dialogs;
+    ManualTimers timers;
+    TAppForms forms;
+    std::unique_ptr<TListBrowseMaps> window;
+};
+
+TEST_F(EditFromMainWindow, AcceptedChangesAreSavedAndShown)
+{
+    Open();
+    Edit([](THSEditForm& editor) {
+        EXPECT_EQ(editor.windowTitle(), "Hotspot Editor - Europe.bmp [100 %]");
+        TStringList& lines = editor.WorkCopy()->HotspotsDef();
+        lines.Delete(lines.IndexOf("Europe.bmp/France=-1;50,50;150,150;"));
+        lines.Add("Europe.bmp/Italy=-1;300,10;350,90;");
+        editor.SetModified(true);
+        editor.FileSaveClick();
+    });
+    EXPECT_EQ(ReadBytes(ProgramFolder() + "Europe/Europe.hsf"),
+              "Europe.bmp/Italy=-1;300,10;350,90;\r\nEurope.bmp/Spain=-3;160,160;260,260;\r\n");
+    EXPECT_EQ(ListNames(), (QStringList{"Italy", "Spain"}));
+    // The shown map answers with the new hotspots at once.
+    EXPECT_EQ(Hit(320, 50), QStringList{"Italy"});
+    EXPECT_TRUE(Hit(60, 60).isEmpty());
+    EXPECT_EQ(Hit(210, 210), QStringList{"Spain"});
+    EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("; ").toStdString();
+}
+
+TEST_F(EditFromMainWindow, CancelAndExitLeavesMapAndFileAsTheyWere)
+{
+    Open();
+    const QStringList lines = window->CurrentPictozone()->Pictozones()->HotspotsDef().Lines();
+    Edit([](THSEditForm& editor) {
+        editor.WorkCopy()->HotspotsDef().Clear();
+        editor.SetModified(true);
+        editor.Action("FileCancel")->trigger();
+    });
+    EXPECT_EQ(ReadBytes(ProgramFolder() + "Europe/Europe.hsf"), kFile);
+    EXPECT_EQ(window->CurrentPictozone()->Pictozones()->HotspotsDef().Lines(), lines);
+    EXPECT_EQ(ListNames(), (QStringList{"France", "Spain"}));
+    EXPECT_EQ(Hit(60, 60), QStringList{"France"});
+    // Nothing asked (the main window's own note of its missing cursor aside).
+    for (const RecordedMessage& m : dialogs.Messages)
+        EXPECT_EQ(m.Text, "Missing Cursor file");
+}
+
+TEST_F(EditFromMainWindow, BlankMapsAreSavedUnderTheFilesPictureNames)
+{
+    WritePicture(icons.FilePath("Europe/Europm.bmp"), 400, 300, Qt::gray);
+    ZarnController->ClearedMaps = true;
+    Open();
+    // The folder node shows the unlabelled picture.
+    window->TreeView()->SetSelected(window->TreeView()->Item(1));
+    ASSERT_EQ(window->CurrentPictozone()->ImageFileName(), "Europm.bmp");
+    Edit([](THSEditForm& editor) {
+        EXPECT_EQ(editor.PictureFile(), "Europm.bmp");
+        TStringList& lines = editor.WorkCopy()->HotspotsDef();
+        ASSERT_EQ(lines.Count(), 2);
+        lines.Add("Europm.bmp/Italy=-1;300,10;350,90;");
+        editor.SetModified(true);
+        editor.FileSaveClick();
+    });
+    EXPECT_EQ(ReadBytes(ProgramFolder() + "Europe/Europe.hsf"),
+              "Europe.bmp/France=-1;50,50;150,150;\r\nEurope.bmp/Italy=-1;300,10;350,90;\r\n"
+              "Europe.bmp/Spain=-3;160,160;260,260;\r\n");
+    EXPECT_EQ(Hit(320, 50), QStringList{"Italy"});
+}
+
+TEST(EditorStartUp, TheStartUpMakesAnEditorNeverShownAndWiresTheMainWindow)
+{
+    IconFolder icons;
+    QTemporaryDir store;
+    FakeDialogs dialogs;
+    CreateSettings(store.filePath("registry.reg"), ProgramFolder());
+    {
+        TZarnpickForms forms;
+        EXPECT_TRUE(forms.CreationOrder().endsWith("HSEditForm"));
+        ASSERT_NE(forms.Forms().HSEditForm, nullptr);
+        EXPECT_EQ(HSEditForm.data(), forms.Forms().HSEditForm.data());
+        EXPECT_EQ(HSEditForm->WorkCopy(), nullptr);
+        EXPECT_FALSE(HSEditForm->isVisible());
+        EXPECT_EQ(HSEditForm->windowTitle(), "Hotspot Editor");
+        ASSERT_NE(forms.Forms().ListBrowseMaps, nullptr);
+        EXPECT_TRUE(static_cast<bool>(forms.Forms().ListBrowseMaps->EditHotspots));
+    }
+    EXPECT_EQ(HSEditForm.data(), nullptr);
+    DestroySettings();
+    EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("; ").toStdString();
+}
+
+} // namespace
