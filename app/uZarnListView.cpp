@@ -6,7 +6,10 @@
 #include "gui/EventGuard.h"
 #include "uZarnController.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QPersistentModelIndex>
 #include <QSet>
 #include <QStyledItemDelegate>
@@ -84,6 +87,11 @@ QVariant TZarnListItem::data(int role) const
         if (!view || !view->CheckBoxes())
             return {};
         return Checked() ? Qt::Checked : Qt::Unchecked;
+    }
+    if (role == Qt::SizeHintRole) {
+        // One size for all: that of the longest name (see FitCellsToNames).
+        if (const TZarnListView* view = View(); view && view->FCellSize.isValid())
+            return view->FCellSize;
     }
     return QListWidgetItem::data(role);
 }
@@ -260,8 +268,35 @@ void TZarnListView::FillItems(bool checked)
             addItem(item.release());
         }
     }
-    // This view style has no columns to widen.
+    FitCellsToNames();
     FReady = true;
+}
+
+void TZarnListView::FitCellsToNames()
+{
+    // Every cell as wide as the item of the longest name needs, so that
+    // names which start alike can be told apart; the items wrap into
+    // columns of that width.
+    const QFontMetrics metrics(font());
+    int widestItem = -1;
+    int widest = -1;
+    for (int i = 0; i < count(); ++i) {
+        const int width = metrics.horizontalAdvance(item(i)->text());
+        if (width > widest) {
+            widest = width;
+            widestItem = i;
+        }
+    }
+    FCellSize = QSize();
+    if (widestItem < 0) {
+        setGridSize(QSize());
+        return;
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    FCellSize = itemDelegate()->sizeHint(option, indexFromItem(item(widestItem)));
+    setGridSize(QSize(FCellSize.width() + 4, FCellSize.height() + 2));
+    doItemsLayout();
 }
 
 void TZarnListView::ItemChange(QObject*, TZarnListItem* item, TItemChange change)

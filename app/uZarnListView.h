@@ -109,6 +109,8 @@ private:
     friend class TZarnListItem;
 
     void Notify(QListWidgetItem* item, TItemChange change);
+    void FitCellsToNames();
+    QSize FCellSize; // of every item; invalid until a fill measures it
     void CommitCaption(const QModelIndex& index, const QString& text);
 
     TZarnController& FController;

@@ -8,9 +8,11 @@
 #include "uPictozonesTreeView.h"
 #include "uZarnController.h"
 #include "uZarnGame.h"
+#include "uZarnListView.h"
 
 #include <QAction>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -310,6 +312,29 @@ TEST_F(MainWindow, RefreshingKeepsOneBoxPerNode)
         window->SpeedButton4Click();
     EXPECT_EQ(boxes(), afterOne);
     EXPECT_EQ(referenced(), afterOne);
+}
+
+// Names that start alike must be told apart: the list shows every name
+// whole.
+TEST_F(MainWindow, TheHotspotListShowsWholeNames)
+{
+    // Long names among many short ones, as a real map has them.
+    QByteArray lines = "Europe.bmp/Democratic Republic of the Congo=-1;1,1;5,5;\r\n"
+                       "Europe.bmp/Democratic People's Republic of Korea=-1;1,1;5,5;\r\n";
+    for (int i = 0; i < 200; ++i)
+        lines += "Europe.bmp/P" + QByteArray::number(i) + "=-1;50,50;150,150;\r\n";
+    WriteBytes(icons.FilePath("Europe/Europe.hsf"), lines);
+    window->SpeedButton4Click();
+    QApplication::processEvents();
+    TZarnListView* list = window->HotSpotList();
+    ASSERT_EQ(list->count(), 202);
+    for (int i = 0; i < list->count(); ++i) {
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        const QModelIndex index = list->model()->index(i, 0);
+        EXPECT_GE(list->visualRect(index).width(), list->itemDelegate()->sizeHint(option, index).width())
+            << list->item(i)->text().toStdString();
+    }
 }
 
 TEST_F(MainWindow, PicturesAreLoadedWithinTheSettingsLimits)

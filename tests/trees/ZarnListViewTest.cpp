@@ -93,6 +93,42 @@ TEST_F(ListView, NamesAreDistinctIgnoringCaseAsFirstWritten)
     EXPECT_TRUE(view->Ready());
 }
 
+// Names that start alike must be told apart: every cell holds the longest
+// name whole, with or without check boxes.
+TEST_F(ListView, EveryNameIsShownWhole)
+{
+    // The size of one item stands for all: long names among many short ones.
+    QByteArray lines = "a.jpg/Democratic Republic of the Congo=-1;0,0;1,1;\r\n"
+                       "a.jpg/Democratic People's Republic of Korea=-1;0,0;1,1;\r\n";
+    for (int i = 0; i < 50; ++i)
+        lines += "a.jpg/P" + QByteArray::number(i) + "=-1;0,0;1,1;\r\n";
+    const QString path = File("long.hsf", lines);
+    const QString shorter = File("short.hsf", "a.jpg/Chad=-1;0,0;1,1;\r\n");
+    view->Arrange(TListArrangement::arAlignTop); // as the main window has it
+    for (const bool checks : {false, true}) {
+        SCOPED_TRACE(checks);
+        view->SetCheckedItems(checks);
+        view->SetCheckBoxes(checks);
+        // Another file shown before must not leave its sizes behind.
+        view->SetFileName(shorter);
+        view->FillItems(true);
+        Show();
+        view->SetFileName(path);
+        view->FillItems(true);
+        QApplication::processEvents();
+        for (int i = 0; i < view->count(); ++i) {
+            // What the item needs to show its name whole, against what it has.
+            QStyleOptionViewItem option;
+            option.initFrom(view.get());
+            const QModelIndex index = view->model()->index(i, 0);
+            const QSize needed = view->itemDelegate()->sizeHint(option, index);
+            EXPECT_GE(view->visualRect(index).width(), needed.width()) << view->item(i)->text().toStdString();
+        }
+        EXPECT_GE(view->visualItemRect(view->item(0)).width(),
+                  QFontMetrics(view->font()).horizontalAdvance("Democratic People's Republic of Korea"));
+    }
+}
+
 TEST_F(ListView, AFileThatCannotBeOpenedShowsNothingAndKeepsTheFileName)
 {
     const QString path = File("europe.hsf", kEurope);
