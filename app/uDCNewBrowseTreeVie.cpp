@@ -140,14 +140,14 @@ void TDCNewBrowseTreeView::SetCheckedFiles(const QStringList& list)
     });
 }
 
-const QStringList& TDCNewBrowseTreeView::GetCheckedFiles()
+QStringList TDCNewBrowseTreeView::GetCheckedFiles()
 {
-    FCheckedList.clear();
-    ForEachNode([this](TTreeNode* node) {
+    QStringList checked;
+    ForEachNode([&checked](TTreeNode* node) {
         if (node->CheckState() == TCheckState::csChecked && !node->Path().isEmpty())
-            FCheckedList.push_back(node->Path());
+            checked.push_back(node->Path());
     });
-    return FCheckedList;
+    return checked;
 }
 
 bool TDCNewBrowseTreeView::DeleteIfEmptyFolder(TTreeNode* node)

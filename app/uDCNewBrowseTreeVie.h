@@ -56,7 +56,7 @@ public:
     void SetCheckedFiles(const QStringList& list);
     // The paths of the checked nodes, first to last; valid until the next
     // call.
-    const QStringList& GetCheckedFiles();
+    QStringList GetCheckedFiles();
     // A deleted folder's path also leaves Folders.
     bool DeleteIfEmptyFolder(TTreeNode* node) override;
 
@@ -76,7 +76,6 @@ private:
 
     QStringList FFiles;
     QStringList FFolders;
-    QStringList FCheckedList;
     TAcceptedFiles FAcceptedFiles;
     QString FDirectory;
 };

@@ -101,19 +101,19 @@ bool TZarnController::IsValidUserName(const QString& name)
     return !kSectionNames.contains(name, Qt::CaseInsensitive);
 }
 
-const QStringList& TZarnController::GetUserList()
+QStringList TZarnController::GetUserList()
 {
-    FUserList.clear();
+    QStringList users;
     FRegistry.SetUser(QString());
     try {
         TRegistryBracket bracket(FRegistry);
-        FRegistry.GetKeyNames(FUserList);
+        FRegistry.GetKeyNames(users);
     } catch (const Exception&) {
         // The list holds what could be read.
     }
     FRegistry.SetUser(UserName);
-    FUserList.removeIf([](const QString& name) { return kSectionNames.contains(name, Qt::CaseSensitive); });
-    return FUserList;
+    users.removeIf([](const QString& name) { return kSectionNames.contains(name, Qt::CaseSensitive); });
+    return users;
 }
 
 // What a user switch changes in the controller.
@@ -237,39 +237,39 @@ void TZarnController::IncludeTarget(const QString& name)
     }
 }
 
-const QStringList& TZarnController::SelectedHsfInDir(const QString& dir)
+QStringList TZarnController::SelectedHsfInDir(const QString& dir) const
 {
-    FSelectedInDir.clear();
+    QStringList selected;
     for (const QString& file : SelectedFiles)
         if (FolderOf(file) == dir)
-            FSelectedInDir.push_back(FileNameOf(file));
-    return FSelectedInDir;
+            selected.push_back(FileNameOf(file));
+    return selected;
 }
 
-const QStringList& TZarnController::SelectedFolders()
+QStringList TZarnController::SelectedFolders() const
 {
-    FSelectedFolders.clear();
+    QStringList folders;
     for (const QString& file : SelectedFiles) {
         const QString folder = FolderOf(file);
         for (const QString& listed : AllFolders)
-            if (folder.contains(listed, Qt::CaseSensitive) && !ContainsIgnoringCase(FSelectedFolders, listed))
-                FSelectedFolders.push_back(listed);
+            if (folder.contains(listed, Qt::CaseSensitive) && !ContainsIgnoringCase(folders, listed))
+                folders.push_back(listed);
     }
-    return FSelectedFolders;
+    return folders;
 }
 
-const QStringList& TZarnController::HsfNamesInDir(const QString& dir)
+QStringList TZarnController::HsfNamesInDir(const QString& dir) const
 {
-    FHsfNamesInDir.clear();
+    QStringList names;
     for (const QString& file : AllHsfFiles) {
         if (FolderOf(file) != dir)
             continue;
         const QString name = FileNameOf(file);
         const QString bare = name.left(std::max<qsizetype>(0, name.size() - 4));
-        if (!ContainsIgnoringCase(FHsfNamesInDir, bare))
-            FHsfNamesInDir.push_back(bare);
+        if (!ContainsIgnoringCase(names, bare))
+            names.push_back(bare);
     }
-    return FHsfNamesInDir;
+    return names;
 }
 
 void TZarnController::LoadButtonOptions()

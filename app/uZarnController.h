@@ -57,7 +57,7 @@ public:
     const QString& GetUserName() const { return UserName; }
     bool HasSelectedMaps() const { return !SelectedFiles.isEmpty(); }
     // Users known in the registry, without the section names.
-    const QStringList& GetUserList();
+    QStringList GetUserList();
     // An empty name selects "default". A name that could leave the program
     // folder or nest registry keys, or that is too long, is refused with an
     // Exception. A switch is whole or not at all: when a step fails (the
@@ -75,9 +75,9 @@ public:
     bool IsExcluded(const QString& name) const;
     void ExcludeTarget(const QString& name);
     void IncludeTarget(const QString& name);
-    const QStringList& SelectedHsfInDir(const QString& dir);
-    const QStringList& SelectedFolders();
-    const QStringList& HsfNamesInDir(const QString& dir);
+    QStringList SelectedHsfInDir(const QString& dir) const;
+    QStringList SelectedFolders() const;
+    QStringList HsfNamesInDir(const QString& dir) const;
 
     void LoadButtonOptions();
     void SaveButtonOptions();
@@ -110,10 +110,6 @@ private:
     QString FProgramFolder;
     TextEncoding FSelectedEncoding = TextEncoding::Utf8;
     TextEncoding FExcludedEncoding = TextEncoding::Utf8;
-    QStringList FUserList;
-    QStringList FSelectedInDir;
-    QStringList FSelectedFolders;
-    QStringList FHsfNamesInDir;
 };
 
 // Opens and closes an activation bracket of the registry, also when an

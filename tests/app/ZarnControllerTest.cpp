@@ -316,6 +316,21 @@ TEST_F(Controller, FolderQueries)
     EXPECT_EQ(c->SelectedFolders(), (QStringList{"/p/", "/p/Maps/", "/p/Maps/Deep/Er/"}));
 }
 
+TEST_F(Controller, AnEarlierResultOutlivesTheNextQuery)
+{
+    // Callers keep a result while they ask again for another folder, as the
+    // tree fill does; the first answer must not change under them.
+    auto c = Make();
+    c->AllHsfFiles = QStringList{"/p/A/one.hsf", "/p/B/two.hsf"};
+    c->SelectedFiles = QStringList{"/p/A/one.hsf", "/p/B/two.hsf"};
+    const auto& namesInA = c->HsfNamesInDir("/p/A/");
+    const auto& selectedInA = c->SelectedHsfInDir("/p/A/");
+    c->HsfNamesInDir("/p/B/");
+    c->SelectedHsfInDir("/p/B/");
+    EXPECT_EQ(namesInA, QStringList{"one"});
+    EXPECT_EQ(selectedInA, QStringList{"one.hsf"});
+}
+
 TEST_F(Controller, FirstStartSettingsAreNotReadAgainUntilAUserIsChosen)
 {
     auto c = Make();
