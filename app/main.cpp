@@ -4,6 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
+#include "gui/FirstPaintReport.h"
 #include "registry/RegistryStore.h"
 #include "uListBrowseMaps.h"
 #include "uZarnController.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
             }
         } watcher;
         main->installEventFilter(&watcher);
+        ReportFirstPaintIfAsked(*main);
         main->show();
         result = app.exec();
     }
