@@ -1,0 +1,88 @@
+// Pictures on memory of their own (large ones on whole huge pages) behave
+// as any QImage: size, layout, every pixel writable, copies independent,
+// and the memory given back with the last copy.
+#include "graphics/PictureMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+
+#include <cerrno>
+#include <cstring>
+#include <cstdint>
+
+namespace {
+
+struct Shape {
+    const char* Name;
+    int Width;
+    int Height;
+    QImage::Format Format;
+};
+
+std::ostream& operator<<(std::ostream& out, const Shape& s)
+{
+    return out << s.Name;
+}
+
+const Shape Shapes[] = {
+    {"Small", 64, 48, QImage::Format_RGB32},
+    {"JustOneHugePage", 1024, 512, QImage::Format_RGB32}, // exactly 2 MiB: ordinary memory
+    {"Map", 2400, 1019, QImage::Format_RGB32},
+    {"OddWidthIndexed", 4097, 1021, QImage::Format_Indexed8},
+    {"OneBitRows", 20001, 1700, QImage::Format_Mono},
+};
+
+class PictureMemory : public testing::TestWithParam<Shape> {};
+
+TEST_P(PictureMemory, MatchesAnOrdinaryImage)
+{
+    const Shape& s = GetParam();
+    QImage image = NewPictureImage(s.Width, s.Height, s.Format);
+    const QImage ordinary(s.Width, s.Height, s.Format);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), ordinary.size());
+    EXPECT_EQ(image.format(), ordinary.format());
+    EXPECT_EQ(image.bytesPerLine(), ordinary.bytesPerLine());
+    // Every byte is ours to write (AddressSanitizer and the kernel watch).
+    for (int y = 0; y < image.height(); ++y)
+        std::memset(image.scanLine(y), y & 0xFF, static_cast<size_t>(image.bytesPerLine()));
+    if (image.sizeInBytes() > (qsizetype(2) << 20))
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(image.constBits()) % (std::uintptr_t(2) << 20), 0u);
+}
+
+TEST_P(PictureMemory, CopiesAreIndependentAndTheLastGivesTheMemoryBack)
+{
+    const Shape& s = GetParam();
+    const uchar* pixels = nullptr;
+    {
+        QImage image = NewPictureImage(s.Width, s.Height, s.Format);
+        ASSERT_FALSE(image.isNull());
+        image.scanLine(0)[0] = 0x11;
+        pixels = image.constBits();
+        QImage copy = image;
+        copy.scanLine(0)[0] = 0x22; // detaches the copy
+        EXPECT_EQ(image.constScanLine(0)[0], 0x11);
+        EXPECT_EQ(copy.constScanLine(0)[0], 0x22);
+        EXPECT_EQ(image.constBits(), pixels);
+    }
+    if (qsizetype(s.Width) * s.Height * 4 > (qsizetype(4) << 20) && s.Format == QImage::Format_RGB32) {
+        // Unmapped: the kernel no longer knows the page.
+        unsigned char resident = 0;
+        const auto page = reinterpret_cast<std::uintptr_t>(pixels) & ~std::uintptr_t(4095);
+        EXPECT_EQ(mincore(reinterpret_cast<void*>(page), 4096, &resident), -1);
+        EXPECT_EQ(errno, ENOMEM);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PictureMemory, testing::ValuesIn(Shapes),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(PictureMemoryRefusal, ImpossibleSizesGiveANullImage)
+{
+    EXPECT_TRUE(NewPictureImage(0, 100, QImage::Format_RGB32).isNull());
+    EXPECT_TRUE(NewPictureImage(100, -1, QImage::Format_RGB32).isNull());
+    EXPECT_TRUE(NewPictureImage(100, 100, QImage::Format_Invalid).isNull());
+}
+
+} // namespace
