@@ -2,35 +2,28 @@
 
 #include <sys/mman.h>
 
-#include <cstdint>
+#include <cstdlib>
 
 namespace large_memory {
 
 void* Map(std::size_t bytes) noexcept
 {
     const std::size_t length = MappedLength(bytes);
-    if (length < bytes || length > static_cast<std::size_t>(-1) - HugePage)
+    if (length < bytes)
         return nullptr;
-    // One huge page more than needed, so an aligned start lies within.
-    void* const mapped = mmap(nullptr, length + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
+    // From malloc, so a buffer freed and wanted again is reused as before;
+    // only fresh memory pays the faults the advice saves.
+    void* const start = std::aligned_alloc(HugePage, length);
+    if (!start)
         return nullptr;
-    const auto base = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t start = (base + HugePage - 1) & ~std::uintptr_t(HugePage - 1);
-    const std::uintptr_t end = start + length;
-    if (start > base)
-        munmap(mapped, start - base);
-    if (base + length + HugePage > end)
-        munmap(reinterpret_cast<void*>(end), base + length + HugePage - end);
     // Advice only: where huge pages are not to be had, these are ordinary pages.
-    madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
-    return reinterpret_cast<void*>(start);
+    madvise(start, length, MADV_HUGEPAGE);
+    return start;
 }
 
-void Unmap(void* start, std::size_t bytes) noexcept
+void Unmap(void* start, std::size_t) noexcept
 {
-    if (start)
-        munmap(start, MappedLength(bytes));
+    std::free(start);
 }
 
 } // namespace large_memory

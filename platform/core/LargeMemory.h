@@ -25,10 +25,10 @@ constexpr std::size_t MappedLength(std::size_t bytes)
     return (bytes + HugePage - 1) & ~(HugePage - 1);
 }
 
-// A mapping of MappedLength(bytes) bytes starting on a huge-page boundary,
-// zero-filled as the kernel hands it out; null when there is no memory.
+// MappedLength(bytes) bytes starting on a huge-page boundary, advised for
+// huge pages, not initialised; null when there is no memory.
 void* Map(std::size_t bytes) noexcept;
-// Gives back a mapping that Map made for the same bytes.
+// Gives back what Map made for the same bytes.
 void Unmap(void* start, std::size_t bytes) noexcept;
 
 } // namespace large_memory
