@@ -1,8 +1,14 @@
-// The program's start, run as a user runs it (on the offscreen platform,
-// with new settings and the sample maps): it reaches the first paint of its
-// main window without the dynamic loader ever mapping the sound libraries.
-// The loader's own log (LD_DEBUG) tells every library it maps, linked or
-// opened later.
+// The program's start, with new settings and the sample maps, reaches the
+// first paint of its main window without mapping the sound libraries: run
+// as a user runs it (on the offscreen platform), where the dynamic loader's
+// own log (LD_DEBUG) tells every library it maps, linked or opened later;
+// and in this process, through the list of loaded objects.
+#include "PictozonesScrollBox.h"
+#include "ZarnpickForms.h"
+#include "core/ProgramFolder.h"
+#include "uListBrowseMaps.h"
+#include "uZarnController.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -10,7 +16,47 @@
 
 #include <gtest/gtest.h>
 
+#include <link.h>
+
+#include <string>
+
 namespace {
+
+bool SoundLibraryLoaded()
+{
+    bool found = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            const std::string path = info->dlpi_name ? info->dlpi_name : "";
+            if (path.find("libSDL2") != std::string::npos || path.find("libfluidsynth") != std::string::npos)
+                *static_cast<bool*>(data) = true;
+            return 0;
+        },
+        &found);
+    return found;
+}
+
+// Nothing in this program plays a sound, and ctest runs each case in a
+// process of its own.
+TEST(Startup, FormsAndFirstPaintInProcessLeaveTheSoundLibrariesUnloaded)
+{
+    ASSERT_FALSE(SoundLibraryLoaded()) << "loaded before the start";
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    CreateSettings(settings.filePath("registry.reg"), ProgramFolder());
+    {
+        TZarnpickForms forms;
+        TListBrowseMaps* main = forms.Forms().ListBrowseMaps;
+        ASSERT_NE(main, nullptr);
+        main->show();
+        main->repaint();
+        ASSERT_NE(main->CurrentPictozone(), nullptr) << "no map shown: are the sample maps beside the tests?";
+        main->CurrentPictozone()->viewport()->repaint();
+        EXPECT_FALSE(SoundLibraryLoaded());
+        main->hide();
+    }
+    DestroySettings();
+}
 
 TEST(Startup, FirstPaintWithoutTheSoundLibraries)
 {
