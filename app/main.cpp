@@ -6,6 +6,7 @@
 #include "gui/EventGuard.h"
 #include "SaveFailures.h"
 #include "ZarnpickForms.h"
+#include "gui/FirstPaintReport.h"
 #include "registry/RegistryStore.h"
 #include "uListBrowseMaps.h"
 #include "uZarnController.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
             }
         } watcher(forms, unsaved);
         main->installEventFilter(&watcher);
+        ReportFirstPaintIfAsked(*main);
         main->show();
         result = app.exec();
     }

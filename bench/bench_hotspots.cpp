@@ -1,18 +1,24 @@
 // Hit test of one click on a world-sized map with 250 polygon hotspots of
-// up to 100 vertices, loading a hotspots file of 100,000 lines, and the
-// cost of one hostile line: its region, a click, its centre and its
-// highlight, whatever its coordinates.
+// up to 100 vertices, loading a hotspots file of 100,000 lines (again and
+// again in one process, and once in a fresh process, as a user's first
+// load is), and the cost of one hostile line: its region, a click, its
+// centre and its highlight, whatever its coordinates.
 
 #include "CustomPictoz.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -57,27 +63,33 @@ void BM_HotspotsAtOneClick(benchmark::State& state)
 }
 BENCHMARK(BM_HotspotsAtOneClick)->Arg(100)->Arg(30)->Unit(benchmark::kMicrosecond);
 
+// 100,000 lines over 40 pictures; false when the file cannot be written.
+bool Write100kLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    std::mt19937 random(3);
+    for (int i = 0; i < 100000; ++i) {
+        const int picture = i % 40;
+        file.write(QStringLiteral("map%1.jpg/Place %2=-1;%3,%4;%5,%6;\r\n")
+                       .arg(picture)
+                       .arg(random() % 1000000)
+                       .arg(i % 2000)
+                       .arg(i % 1000)
+                       .arg(i % 2000 + 30)
+                       .arg(i % 1000 + 20)
+                       .toUtf8());
+    }
+    return true;
+}
+
 void BM_LoadHotspots100k(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("big.hsf");
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            state.SkipWithError("cannot write the test file");
-        std::mt19937 random(3);
-        for (int i = 0; i < 100000; ++i) {
-            const int picture = i % 40;
-            file.write(QStringLiteral("map%1.jpg/Place %2=-1;%3,%4;%5,%6;\r\n")
-                           .arg(picture)
-                           .arg(random() % 1000000)
-                           .arg(i % 2000)
-                           .arg(i % 1000)
-                           .arg(i % 2000 + 30)
-                           .arg(i % 1000 + 20)
-                           .toUtf8());
-        }
-    }
+    if (!Write100kLines(path))
+        state.SkipWithError("cannot write the test file");
     TCustomPictozones zones;
     for (auto _ : state) {
         zones.LoadHotspots(path);
@@ -86,6 +98,54 @@ void BM_LoadHotspots100k(benchmark::State& state)
     state.counters["lines"] = zones.HotspotsDef().Count();
 }
 BENCHMARK(BM_LoadHotspots100k)->Unit(benchmark::kMillisecond);
+
+// The child's part of the cold load: the first LoadHotspots of the process,
+// printed in microseconds.
+constexpr char ColdLoadFlag[] = "--cold-load";
+
+int LoadOnceInThisProcess(const QString& path)
+{
+    TCustomPictozones zones;
+    const auto start = std::chrono::steady_clock::now();
+    zones.LoadHotspots(path);
+    const auto took = std::chrono::steady_clock::now() - start;
+    std::printf("lines %d us %lld\n", zones.HotspotsDef().Count(),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
+    return 0;
+}
+
+// The first load in a fresh process (the file in the page cache), as the
+// program meets it when it shows a map set: each iteration starts this
+// program again to load once, and times that load only.
+void BM_LoadHotspots100kCold(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.hsf");
+    if (!Write100kLines(path))
+        state.SkipWithError("cannot write the test file");
+    std::vector<double> loads;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(ColdLoadFlag), path});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+            state.SkipWithError("the child did not load the file");
+            break;
+        }
+        const QList<QByteArray> words = child.readAllStandardOutput().simplified().split(' ');
+        if (words.size() != 4 || words[1].toInt() < 99000) { // a few duplicates are dropped
+            state.SkipWithError("the child loaded something else");
+            break;
+        }
+        const double seconds = words[3].toDouble() / 1e6;
+        state.SetIterationTime(seconds);
+        loads.push_back(seconds * 1000);
+    }
+    if (!loads.empty()) {
+        std::sort(loads.begin(), loads.end());
+        state.counters["median_ms"] = loads[loads.size() / 2];
+    }
+}
+BENCHMARK(BM_LoadHotspots100kCold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 
 // Lines shaped to be expensive: huge and tall shapes, zigzags, numbers
 // at both ends of the int range.
@@ -145,3 +205,16 @@ void BM_HostileLine(benchmark::State& state)
 BENCHMARK(BM_HostileLine)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], ColdLoadFlag) == 0)
+        return LoadOnceInThisProcess(QString::fromLocal8Bit(argv[2]));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,6 +3,9 @@
 #include "CustomPictoz.h"
 
 #include "core/Exceptions.h"
+#include "core/LargeMemory.h"
+
+#include <vector>
 
 namespace {
 
@@ -23,10 +26,14 @@ void TCustomPictozones::LoadHotspots(const QString& fileName)
 {
     if (ExtensionOf(fileName).compare(kExtension, Qt::CaseInsensitive) != 0)
         throw Exception(QStringLiteral("The extention of hotspots files is %1.").arg(kExtension));
-    const TextLines file = ReadTextLines(fileName, FInputLimits.MaxHotspotFileBytes);
+    // The lines go on memory for large buffers (see core/LargeMemory.h):
+    // files run to 100,000 lines, and the first is loaded in a new process.
+    std::vector<QString, LargeAllocator<QString>> lines;
+    const TextEncoding encoding = VisitTextFileLines(fileName, FInputLimits.MaxHotspotFileBytes,
+                                                     [&lines](QString line) { lines.push_back(std::move(line)); });
     FHotspotsDef.Clear();
-    FHotspotsDef.AddStrings(file.Lines);
-    FHotspotsEncoding = file.Encoding;
+    FHotspotsDef.AddStrings(lines);
+    FHotspotsEncoding = encoding;
     FPictureFilename.clear();
 }
 

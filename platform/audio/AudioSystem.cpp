@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <SDL2/SDL.h>
-
 namespace {
 
 constexpr int Frequency = 44100;
@@ -21,9 +19,9 @@ public:
     using Exception::Exception;
 };
 
-QString SdlError(const char* what)
+QString SdlError(const SdlMixerLibrary& library, const char* what)
 {
-    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(SDL_GetError()));
+    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(library.SDL_GetError()));
 }
 
 // Owns the device for the rest of the run: created by the first Get, shut
@@ -47,69 +45,77 @@ struct DeviceHolder {
 
 std::shared_ptr<AudioSystem> AudioSystem::Get(QString* failure)
 {
-    static DeviceHolder holder([] { return std::make_shared<AudioSystem>(Key{}); });
+    static DeviceHolder holder([] {
+        QString reason;
+        auto library = SdlMixerLibrary::Load(SdlMixerLibrary::SystemNames, &reason);
+        if (!library)
+            throw EAudioStart(reason);
+        return std::make_shared<AudioSystem>(Key{}, std::move(library));
+    });
     if (failure)
         *failure = holder.Failure;
     return holder.Device;
 }
 
-AudioSystem::SdlAudio::SdlAudio()
+AudioSystem::SdlAudio::SdlAudio(const SdlMixerLibrary& library) : Library(library)
 {
     // SDL would otherwise take over Ctrl+C and termination from Qt.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        const QString reason = SdlError("Cannot start SDL audio");
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
-            SDL_Quit();
+    Library.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (Library.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        const QString reason = SdlError(Library, "Cannot start SDL audio");
+        if (Library.SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            Library.SDL_Quit();
         throw EAudioStart(reason);
     }
 }
 
 AudioSystem::SdlAudio::~SdlAudio()
 {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
-        SDL_Quit(); // also frees SDL's hints and other leftovers
+    Library.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (Library.SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        Library.SDL_Quit(); // also frees SDL's hints and other leftovers
 }
 
-AudioSystem::MixerLibrary::MixerLibrary()
+AudioSystem::MixerCodecs::MixerCodecs(const SdlMixerLibrary& library) : Library(library)
 {
     const QString fonts = ChooseSoundFonts(DefaultSoundFontPlaces());
     if (!fonts.isEmpty())
-        Mix_SetSoundFonts(QFile::encodeName(fonts).constData());
+        Library.Mix_SetSoundFonts(QFile::encodeName(fonts).constData());
     // Codecs that fail to load only make their formats unplayable.
-    Mix_Init(MIX_INIT_MID | MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC | MIX_INIT_OPUS);
+    Library.Mix_Init(MIX_INIT_MID | MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC | MIX_INIT_OPUS);
 }
 
-AudioSystem::MixerLibrary::~MixerLibrary()
+AudioSystem::MixerCodecs::~MixerCodecs()
 {
-    Mix_Quit();
-    Mix_SetSoundFonts(nullptr);
+    Library.Mix_Quit();
+    Library.Mix_SetSoundFonts(nullptr);
 }
 
-AudioSystem::MixerDevice::MixerDevice()
+AudioSystem::MixerDevice::MixerDevice(const SdlMixerLibrary& library) : Library(library)
 {
     // A fixed format (no changes allowed): SDL converts for the hardware.
-    if (Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, Channels, 1024, nullptr, 0) != 0)
-        throw EAudioStart(SdlError("Cannot open the audio device"));
-    Mix_AllocateChannels(1);
+    if (Library.Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, Channels, 1024, nullptr, 0) != 0)
+        throw EAudioStart(SdlError(Library, "Cannot open the audio device"));
+    Library.Mix_AllocateChannels(1);
 }
 
 AudioSystem::MixerDevice::~MixerDevice()
 {
-    Mix_CloseAudio();
+    Library.Mix_CloseAudio();
 }
 
-AudioSystem::AudioSystem(Key)
+AudioSystem::AudioSystem(Key, std::unique_ptr<const SdlMixerLibrary> library)
+    : FLibrary(std::move(library)), FSdl(*FLibrary), FCodecs(*FLibrary), FDevice(*FLibrary),
+      FEffect(nullptr, MixChunkDeleter{FLibrary->Mix_FreeChunk})
 {
-    Mix_SetPostMix(&AudioSystem::CountMixed, this);
+    FLibrary->Mix_SetPostMix(&AudioSystem::CountMixed, this);
 }
 
 AudioSystem::~AudioSystem()
 {
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    FLibrary->Mix_SetPostMix(nullptr, nullptr);
+    FLibrary->Mix_HaltChannel(-1);
+    FLibrary->Mix_HaltMusic();
     FEffect.reset();
 }
 
@@ -127,13 +133,13 @@ std::int64_t AudioSystem::MixedMs() const
 void AudioSystem::PlayEffect(const QString& fileName)
 {
     // Only regular files: a named pipe would block the caller.
-    MixChunkPtr effect;
+    MixChunkPtr effect(nullptr, MixChunkDeleter{FLibrary->Mix_FreeChunk});
     if (QFileInfo(fileName).isFile())
-        effect.reset(Mix_LoadWAV(QFile::encodeName(fileName).constData()));
-    Mix_HaltChannel(EffectChannel);
+        effect.reset(FLibrary->Mix_LoadWAV(QFile::encodeName(fileName).constData()));
+    FLibrary->Mix_HaltChannel(EffectChannel);
     FEffect = std::move(effect); // frees the sound just cut off
     if (FEffect)
-        Mix_PlayChannel(EffectChannel, FEffect.get(), 0);
+        FLibrary->Mix_PlayChannel(EffectChannel, FEffect.get(), 0);
 }
 
 std::uint64_t AudioSystem::ClaimMusic()

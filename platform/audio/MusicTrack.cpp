@@ -15,9 +15,9 @@ namespace {
 // MIDI files are small; anything larger is not worth reading for its length.
 constexpr qint64 MaxMidiBytes = 16 * 1024 * 1024;
 
-QString MixError()
+QString MixError(const SdlMixerLibrary& library)
 {
-    return QString::fromUtf8(Mix_GetError());
+    return QString::fromUtf8(library.SDL_GetError()); // SDL_mixer reports through SDL
 }
 
 std::optional<int> MidiFileLength(const QString& fileName)
@@ -28,9 +28,9 @@ std::optional<int> MidiFileLength(const QString& fileName)
     return MidiDurationMs(file.readAll());
 }
 
-std::optional<int> TrackLength(Mix_Music* music)
+std::optional<int> TrackLength(const SdlMixerLibrary& library, Mix_Music* music)
 {
-    const double seconds = Mix_MusicDuration(music);
+    const double seconds = library.Mix_MusicDuration(music);
     if (seconds < 0)
         return std::nullopt;
     return static_cast<int>(std::llround(std::min<double>(seconds * 1000.0, std::numeric_limits<int>::max())));
@@ -49,10 +49,13 @@ MusicTrack::MusicTrack(const QString& fileName) : FFileName(fileName)
     if (!QFileInfo(fileName).isFile())
         throw EMCIDeviceError(
             QStringLiteral("Cannot open the media file \"%1\": there is no such file.").arg(fileName));
-    FMusic.reset(Mix_LoadMUS(QFile::encodeName(fileName).constData()));
+    const SdlMixerLibrary& library = FAudio->Library();
+    FMusic = MixMusicPtr(library.Mix_LoadMUS(QFile::encodeName(fileName).constData()),
+                         MixMusicDeleter{library.Mix_FreeMusic});
     if (!FMusic)
-        throw EMCIDeviceError(QStringLiteral("Cannot open the media file \"%1\": %2").arg(fileName, MixError()));
-    if (Mix_GetMusicType(FMusic.get()) == MUS_MID) {
+        throw EMCIDeviceError(
+            QStringLiteral("Cannot open the media file \"%1\": %2").arg(fileName, MixError(library)));
+    if (library.Mix_GetMusicType(FMusic.get()) == MUS_MID) {
         // SDL_mixer takes any file named *.mid for MIDI, and its FluidSynth
         // player knows no duration: both come from reading the file.
         FLength = MidiFileLength(fileName);
@@ -60,7 +63,7 @@ MusicTrack::MusicTrack(const QString& fileName) : FFileName(fileName)
             throw EMCIDeviceError(
                 QStringLiteral("Cannot open the media file \"%1\": it is not a MIDI file.").arg(fileName));
     } else {
-        FLength = TrackLength(FMusic.get());
+        FLength = TrackLength(library, FMusic.get());
     }
 }
 
@@ -71,10 +74,11 @@ MusicTrack::~MusicTrack()
 
 void MusicTrack::Start(int fromMs)
 {
-    const int started = fromMs > 0 ? Mix_FadeInMusicPos(FMusic.get(), 0, 0, fromMs / 1000.0)
-                                   : Mix_PlayMusic(FMusic.get(), 0);
+    const SdlMixerLibrary& library = FAudio->Library();
+    const int started = fromMs > 0 ? library.Mix_FadeInMusicPos(FMusic.get(), 0, 0, fromMs / 1000.0)
+                                   : library.Mix_PlayMusic(FMusic.get(), 0);
     if (started != 0) {
-        const QString reason = MixError();
+        const QString reason = MixError(library);
         // SDL may have replaced the stream's music before it failed.
         FClaim = FAudio->ClaimMusic();
         Halt();
@@ -87,19 +91,19 @@ void MusicTrack::Start(int fromMs)
 void MusicTrack::Pause()
 {
     if (HoldsStream())
-        Mix_PauseMusic();
+        FAudio->Library().Mix_PauseMusic();
 }
 
 void MusicTrack::Resume()
 {
     if (HoldsStream())
-        Mix_ResumeMusic();
+        FAudio->Library().Mix_ResumeMusic();
 }
 
 void MusicTrack::Halt()
 {
     if (HoldsStream()) {
-        Mix_HaltMusic();
+        FAudio->Library().Mix_HaltMusic();
         FAudio->ReleaseMusic(FClaim);
     }
     FClaim = 0;
@@ -112,5 +116,5 @@ bool MusicTrack::HoldsStream() const
 
 bool MusicTrack::Finished() const
 {
-    return HoldsStream() && Mix_PlayingMusic() == 0;
+    return HoldsStream() && FAudio->Library().Mix_PlayingMusic() == 0;
 }

@@ -1,131 +1,17 @@
 #include "StringList.h"
 
-#include <QCollator>
-#include <QCollatorSortKey>
-#include <algorithm>
-#include <array>
-#include <cstring>
-#include <optional>
-#include <numeric>
+#include "TextOrder.h"
+
 #include <stdexcept>
-
-namespace {
-
-// One fixed collation, so the order of saved files does not depend on the
-// machine's locale: case-insensitive, punctuation significant.
-const QCollator& Collator()
-{
-    static const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::English, QLocale::UnitedStates)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        c.setIgnorePunctuation(false);
-        c.setNumericMode(false);
-        return c;
-    }();
-    return collator;
-}
-
-// Hotspot lines are nearly always printable ASCII. For such text the
-// collation above reduces to comparing one weight per character (no
-// accents, contractions or ignorables there), so those weights are read off
-// the collator once and compared directly: the same order, many times
-// faster than collation keys.
-constexpr char16_t kFirstFast = 0x20;
-constexpr char16_t kLastFast = 0x7E;
-
-const std::array<quint8, kLastFast - kFirstFast + 1>& FastWeights()
-{
-    static const auto weights = [] {
-        std::array<char16_t, kLastFast - kFirstFast + 1> chars{};
-        std::iota(chars.begin(), chars.end(), kFirstFast);
-        const QCollator& collator = Collator();
-        auto compare = [&collator](char16_t a, char16_t b) {
-            return collator.compare(QStringView(&a, 1), QStringView(&b, 1));
-        };
-        std::stable_sort(chars.begin(), chars.end(), [&](char16_t a, char16_t b) { return compare(a, b) < 0; });
-        std::array<quint8, kLastFast - kFirstFast + 1> result{};
-        quint8 weight = 1;
-        for (size_t i = 0; i < chars.size(); ++i) {
-            if (i > 0 && compare(chars[i - 1], chars[i]) != 0)
-                ++weight;
-            result[chars[i] - kFirstFast] = weight;
-        }
-        return result;
-    }();
-    return weights;
-}
-
-bool IsFast(QStringView text)
-{
-    for (const QChar c : text)
-        if (c.unicode() < kFirstFast || c.unicode() > kLastFast)
-            return false;
-    return true;
-}
-
-int CompareFast(QStringView a, QStringView b)
-{
-    const auto& weights = FastWeights();
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const int wa = weights[a[i].unicode() - kFirstFast];
-        const int wb = weights[b[i].unicode() - kFirstFast];
-        if (wa != wb)
-            return wa < wb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-// A sort key that is either the fast weights or a full collation key.
-struct SortKey {
-    QByteArray Fast; // weights, when the text is printable ASCII
-    std::optional<QCollatorSortKey> Full;
-    const QString* Text = nullptr;
-};
-
-SortKey MakeKey(const QString& text)
-{
-    SortKey key;
-    key.Text = &text;
-    if (IsFast(text)) {
-        const auto& weights = FastWeights();
-        key.Fast.resize(text.size());
-        for (qsizetype i = 0; i < text.size(); ++i)
-            key.Fast[i] = static_cast<char>(weights[text[i].unicode() - kFirstFast]);
-    } else {
-        key.Full = Collator().sortKey(text);
-    }
-    return key;
-}
-
-int CompareKeys(const SortKey& a, const SortKey& b)
-{
-    if (a.Full && b.Full)
-        return a.Full->compare(*b.Full);
-    if (!a.Full && !b.Full) {
-        const int c = std::memcmp(a.Fast.constData(), b.Fast.constData(),
-                                  static_cast<size_t>(std::min(a.Fast.size(), b.Fast.size())));
-        if (c != 0)
-            return c < 0 ? -1 : 1;
-        return a.Fast.size() == b.Fast.size() ? 0 : (a.Fast.size() < b.Fast.size() ? -1 : 1);
-    }
-    return Collator().compare(*a.Text, *b.Text);
-}
-
-} // namespace
 
 int TStringList::Compare(const QString& a, const QString& b)
 {
-    if (IsFast(a) && IsFast(b))
-        return CompareFast(a, b);
-    const int c = Collator().compare(a, b);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return CompareText(a, b);
 }
 
 int TStringList::CollatorCompare(const QString& a, const QString& b)
 {
-    const int c = Collator().compare(a, b);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return CollateText(a, b);
 }
 
 void TStringList::SetSorted(bool sorted)
@@ -134,7 +20,7 @@ void TStringList::SetSorted(bool sorted)
         return;
     FSorted = sorted;
     if (FSorted) {
-        std::vector<Item> items;
+        Items items;
         items.swap(FItems);
         SortAndMerge(std::move(items), false);
         Changed();
@@ -169,53 +55,47 @@ int TStringList::AddItem(const QString& line, Object slot, bool setSlotOnDuplica
     return index;
 }
 
-void TStringList::AddStrings(const QStringList& lines)
+void TStringList::AddStrings(std::span<const QString> lines)
 {
-    if (lines.isEmpty())
+    if (lines.empty())
         return;
     if (!FSorted || lines.size() < 32) {
         for (const QString& line : lines)
             AddItem(line, 0, false);
         return;
     }
-    std::vector<Item> items;
-    items.swap(FItems);
-    items.reserve(items.size() + static_cast<size_t>(lines.size()));
-    for (const QString& line : lines)
-        items.push_back(Item{line, 0});
-    SortAndMerge(std::move(items), false);
+    // Lines already present come first, so they win over equal new ones.
+    const qsizetype present = Count();
+    const auto textAt = [&](qsizetype i) -> QStringView {
+        return i < present ? QStringView(FItems[static_cast<size_t>(i)].Text)
+                           : QStringView(lines[static_cast<size_t>(i - present)]);
+    };
+    const TextRuns runs = SortedRuns(present + qsizetype(lines.size()), textAt);
+    Items sorted;
+    sorted.reserve(runs.size());
+    for (const TextRun& run : runs) {
+        if (run.First < present)
+            sorted.push_back(std::move(FItems[static_cast<size_t>(run.First)]));
+        else
+            sorted.push_back(Item{lines[static_cast<size_t>(run.First - present)], 0});
+    }
+    FItems = std::move(sorted);
     Changed();
 }
 
-// Stable sort on collation keys, then keep the first of every run of equal
-// lines: the same outcome as sorted insertion one line at a time, where
-// lines already present (placed first in items) win.
-void TStringList::SortAndMerge(std::vector<Item> items, bool laterSlotsWin)
+// A stable sort, keeping the first of every run of equal lines: the same
+// outcome as sorted insertion one line at a time.
+void TStringList::SortAndMerge(Items items, bool laterSlotsWin)
 {
-    std::vector<SortKey> keys;
-    keys.reserve(items.size());
-    for (const Item& item : items)
-        keys.push_back(MakeKey(item.Text));
-    std::vector<size_t> order(items.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](size_t a, size_t b) { return CompareKeys(keys[a], keys[b]) < 0; });
-    // Choose the survivors first: keys point into items, so nothing may be
-    // moved out of it until every comparison is done.
-    std::vector<size_t> kept;
-    kept.reserve(items.size());
-    for (size_t i : order) {
-        if (!kept.empty() && CompareKeys(keys[kept.back()], keys[i]) == 0) {
-            if (laterSlotsWin)
-                items[kept.back()].Slot = items[i].Slot;
-            continue;
-        }
-        kept.push_back(i);
+    const TextRuns runs
+        = SortedRuns(static_cast<qsizetype>(items.size()),
+                     [&items](qsizetype i) { return QStringView(items[static_cast<size_t>(i)].Text); });
+    Items sorted;
+    sorted.reserve(runs.size());
+    for (const TextRun& run : runs) {
+        const Object slot = items[static_cast<size_t>(laterSlotsWin ? run.Last : run.First)].Slot;
+        sorted.push_back(Item{std::move(items[static_cast<size_t>(run.First)].Text), slot});
     }
-    std::vector<Item> sorted;
-    sorted.reserve(kept.size());
-    for (size_t i : kept)
-        sorted.push_back(std::move(items[i]));
     FItems = std::move(sorted);
 }
 

@@ -3,9 +3,12 @@
 // Sorted lists order lines by a locale-aware comparison that ignores letter
 // case, and refuse a line equal (ignoring case) to one already present.
 
+#include "LargeMemory.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <span>
 #include <vector>
 
 class TStringList {
@@ -33,7 +36,8 @@ public:
     int AddObject(const QString& line, Object slot);
     // Adds many lines at once with the same result as adding them one by one,
     // in O(n log n).
-    void AddStrings(const QStringList& lines);
+    void AddStrings(std::span<const QString> lines);
+    void AddStrings(const QStringList& lines) { AddStrings(std::span<const QString>(lines.constData(), lines.size())); }
     void Insert(int index, const QString& line, Object slot = 0); // unsorted lists only
     void Put(int index, const QString& line);                      // unsorted lists only
     // Sorted lists: replaces the text of a line and moves it to its sorted
@@ -72,10 +76,13 @@ private:
         Object Slot = 0;
     };
     int AddItem(const QString& line, Object slot, bool setSlotOnDuplicate);
-    void SortAndMerge(std::vector<Item> items, bool laterSlotsWin);
+    // Hotspot files run to 100,000 lines and more.
+    using Items = std::vector<Item, LargeAllocator<Item>>;
+
+    void SortAndMerge(Items items, bool laterSlotsWin);
     void Changed();
 
-    std::vector<Item> FItems;
+    Items FItems;
     bool FSorted;
     int FUpdateCount = 0;
     bool FChangedWhileUpdating = false;

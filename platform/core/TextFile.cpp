@@ -2,12 +2,14 @@
 
 #include "AtomicFile.h"
 #include "Exceptions.h"
+#include "LargeMemory.h"
 #include "Utf8Text.h"
 
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -25,30 +27,35 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-// The lines of file content, cut on its CR and LF bytes: in UTF-8 as in
-// Windows-1252 those bytes stand only for themselves.
-std::vector<QByteArrayView> SplitLines(QByteArrayView bytes)
+// Hands each line of file content to f in turn, cut on its CR and LF
+// bytes: in UTF-8 as in Windows-1252 those bytes stand only for themselves.
+// Lines are walked again rather than held: a list of them would be fresh
+// memory, which is what a first load in a new process pays for.
+template <class F>
+void ForEachLine(QByteArrayView bytes, F&& f)
 {
-    std::vector<QByteArrayView> lines;
     qsizetype start = 0;
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char c = bytes[i];
         if (c == '\r' || c == '\n') {
-            lines.push_back(bytes.sliced(start, i - start));
+            f(bytes.sliced(start, i - start));
             if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
                 ++i;
             start = i + 1;
         }
     }
     if (start < n)
-        lines.push_back(bytes.sliced(start));
-    return lines;
+        f(bytes.sliced(start));
 }
 
 bool IsAscii(QByteArrayView bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+    // No early exit, so the compiler may take many bytes at a time.
+    unsigned char high = 0;
+    for (const char b : bytes)
+        high |= static_cast<unsigned char>(b);
+    return high < 0x80;
 }
 
 } // namespace
@@ -88,44 +95,66 @@ bool EncodeWindows1252(const QString& text, QByteArray& out)
 
 namespace {
 
-// Whether every line is UTF-8, checked without making their text.
-bool AllUtf8(const std::vector<QByteArrayView>& lines)
+// Whether every line is UTF-8, checked without making their text, and how
+// many lines there are.
+bool AllUtf8(QByteArrayView bytes, qsizetype& lines)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString buffer;
-    for (const QByteArrayView line : lines) {
+    bool valid = true;
+    lines = 0;
+    ForEachLine(bytes, [&](QByteArrayView line) {
+        ++lines;
+        if (!valid || IsAscii(line))
+            return;
         if (buffer.size() < line.size())
             buffer.resize(line.size());
         utf8.appendToBuffer(buffer.data(), line);
-        if (utf8.hasError())
-            return false;
+        valid = !utf8.hasError();
+    });
+    return valid;
+}
+
+} // namespace
+
+namespace {
+
+// Lines are decoded one by one, so the file's text is never held whole
+// beside its lines. count hears the number of lines first.
+TextEncoding DecodeLines(const QByteArray& bytes, const std::function<void(qsizetype count)>& count,
+                         const std::function<void(QString line)>& visit)
+{
+    const bool bom = bytes.startsWith(kBom);
+    // Only the first mark is the file's; any other is text and stays.
+    const QByteArrayView text = QByteArrayView(bytes).sliced(bom ? kBom.size() : 0);
+    qsizetype lines = 0;
+    if (AllUtf8(text, lines)) {
+        count(lines);
+        ForEachLine(text, [&](QByteArrayView line) {
+            visit(IsAscii(line) ? QString::fromLatin1(line) : DecodeUtf8Exactly(line).value_or(QString()));
+        });
+        return bom ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
     }
-    return true;
+    lines = 0;
+    ForEachLine(bytes, [&lines](QByteArrayView) { ++lines; });
+    count(lines);
+    ForEachLine(bytes, [&](QByteArrayView line) { visit(DecodeWindows1252(line)); });
+    return TextEncoding::Windows1252;
 }
 
 } // namespace
 
 TextEncoding VisitTextLines(const QByteArray& bytes, const std::function<void(QString line)>& visit)
 {
-    // Lines are cut first and decoded one by one, so the file's text is
-    // never held whole beside its lines.
-    const bool bom = bytes.startsWith(kBom);
-    // Only the first mark is the file's; any other is text and stays.
-    const std::vector<QByteArrayView> lines = SplitLines(QByteArrayView(bytes).sliced(bom ? kBom.size() : 0));
-    if (AllUtf8(lines)) {
-        for (const QByteArrayView line : lines)
-            visit(DecodeUtf8Exactly(line).value_or(QString()));
-        return bom ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
-    }
-    for (const QByteArrayView line : SplitLines(bytes))
-        visit(DecodeWindows1252(line));
-    return TextEncoding::Windows1252;
+    return DecodeLines(bytes, [](qsizetype) {}, visit);
 }
 
 TextLines DecodeTextLines(const QByteArray& bytes)
 {
     TextLines result;
-    result.Encoding = VisitTextLines(bytes, [&result](QString line) { result.Lines.push_back(std::move(line)); });
+    result.Encoding = DecodeLines(
+        bytes, [&result](qsizetype count) { result.Lines.reserve(count); },
+        [&result](QString line) { result.Lines.push_back(std::move(line)); });
     return result;
 }
 
@@ -176,54 +205,65 @@ QString Megabytes(qint64 bytes)
                             .arg(fileName, Megabytes(size), Megabytes(maxBytes)));
 }
 
-// The file's bytes, but no more than one byte beyond maxBytes: a pipe or a
-// device tells no size, and a buffer of maxBytes would cost that much even
-// for a small file.
-QByteArray ReadUpTo(QFile& file, qint64 maxBytes)
+using FileBytes = std::vector<char, LargeAllocator<char>>;
+
+// The file's bytes, but no more than one byte beyond maxBytes (unless
+// kAnyFileSize): a pipe or a device tells no size, and a buffer of maxBytes
+// would cost that much even for a small file. Read straight into a buffer
+// of the file's size, which a first load in a new process pays for in page
+// faults (see LargeMemory.h).
+FileBytes ReadUpTo(QFile& file, qint64 maxBytes)
 {
-    if (maxBytes < 0)
-        return file.readAll();
-    QByteArray bytes;
-    bytes.reserve(std::min(file.size(), maxBytes) + 1);
-    char chunk[65536];
-    while (bytes.size() <= maxBytes) {
-        const qint64 got = file.read(chunk, std::min<qint64>(sizeof chunk, maxBytes + 1 - bytes.size()));
+    const qint64 cap = maxBytes < 0 ? std::numeric_limits<qint64>::max() : maxBytes + 1;
+    FileBytes bytes;
+    // The size a file tells, and a byte more to see that it ends there.
+    bytes.resize(static_cast<size_t>(std::min(std::max<qint64>(file.size(), 0) + 1, cap)));
+    qint64 filled = 0;
+    while (filled < cap) {
+        if (qint64(bytes.size()) == filled)
+            bytes.resize(static_cast<size_t>(std::min(std::max<qint64>(filled * 2, 65536), cap)));
+        const qint64 got = file.read(bytes.data() + filled, qint64(bytes.size()) - filled);
         if (got <= 0)
             break;
-        bytes.append(chunk, got);
+        filled += got;
     }
+    bytes.resize(static_cast<size_t>(filled));
     return bytes;
 }
 
-} // namespace
-
-namespace {
-
-QByteArray ReadTextFile(const QString& fileName, qint64 maxBytes)
+FileBytes ReadTextFile(const QString& fileName, qint64 maxBytes)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
     if (maxBytes >= 0 && file.size() > maxBytes)
         ThrowTooLarge(fileName, file.size(), maxBytes);
-    QByteArray bytes = ReadUpTo(file, maxBytes);
-    if (maxBytes >= 0 && bytes.size() > maxBytes)
-        ThrowTooLarge(fileName, bytes.size(), maxBytes);
+    FileBytes bytes = ReadUpTo(file, maxBytes);
+    if (maxBytes >= 0 && qint64(bytes.size()) > maxBytes)
+        ThrowTooLarge(fileName, qint64(bytes.size()), maxBytes);
     if (file.error() != QFileDevice::NoError)
         throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
     return bytes;
+}
+
+// The bytes as DecodeLines takes them, without a copy.
+QByteArray Borrow(const FileBytes& bytes)
+{
+    return QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
 }
 
 } // namespace
 
 TextLines ReadTextLines(const QString& fileName, qint64 maxBytes)
 {
-    return DecodeTextLines(ReadTextFile(fileName, maxBytes));
+    const FileBytes bytes = ReadTextFile(fileName, maxBytes);
+    return DecodeTextLines(Borrow(bytes));
 }
 
 TextEncoding VisitTextFileLines(const QString& fileName, qint64 maxBytes, const std::function<void(QString line)>& visit)
 {
-    return VisitTextLines(ReadTextFile(fileName, maxBytes), visit);
+    const FileBytes bytes = ReadTextFile(fileName, maxBytes);
+    return VisitTextLines(Borrow(bytes), visit);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "graphics/JpegBudget.h"
 #include "graphics/PictureFile.h"
 #include "graphics/PictureLimits.h"
+#include "graphics/PictureMemory.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -242,7 +243,7 @@ QImage DecodeJpeg(const QByteArray& data, const TInputLimits& limits)
     decoder.SetScanBudget(JpegScanBudget(decoder.CoefficientPixels()));
     info.out_color_space = OutputSpaceFor(info);
 
-    QImage image(int(width), int(height), QImage::Format_RGB32);
+    QImage image = NewPictureImage(int(width), int(height), QImage::Format_RGB32);
     if (image.isNull())
         Throw(QStringLiteral("Not enough memory for a picture of %1 x %2 pixels").arg(width).arg(height));
 

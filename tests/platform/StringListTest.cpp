@@ -121,20 +121,39 @@ TEST(StringList, ChangeNotificationsAreSuspendedAndResumedOnce)
 
 namespace {
 
-// The quick comparison of plain ASCII text must order exactly like the
-// collator, or sorted lists and their duplicate rule would disagree with
-// themselves.
+// The quick comparison of plain ASCII text (a table of the collation's
+// weights) must order exactly like the collator, or sorted lists and their
+// duplicate rule would disagree with themselves.
+TEST(SortedStringList, AsciiWeightsAgreeWithTheCollatorForEveryPair)
+{
+    for (char16_t a = 0x20; a <= 0x7E; ++a)
+        for (char16_t b = 0x20; b <= 0x7E; ++b) {
+            const QString x{QChar(a)};
+            const QString y{QChar(b)};
+            ASSERT_EQ(TStringList::Compare(x, y), TStringList::CollatorCompare(x, y))
+                << x.toStdString() << " vs " << y.toStdString();
+        }
+}
+
 TEST(SortedStringList, AsciiShortcutAgreesWithTheCollator)
 {
     std::mt19937 random(5);
-    const QString alphabet = QStringLiteral(" !\"#$%&'()*+,-./0123456789:;<=>?@ABCXYZ[\\]^_`abcxyz{|}~");
+    QString alphabet;
+    for (char16_t c = 0x20; c <= 0x7E; ++c)
+        alphabet += QChar(c);
     std::uniform_int_distribution<int> pick(0, int(alphabet.size()) - 1);
-    std::uniform_int_distribution<int> length(0, 6);
+    std::uniform_int_distribution<int> length(0, 12); // past the four characters compared at once
     for (int n = 0; n < 20000; ++n) {
         QString a, b;
         for (int i = length(random); i > 0; --i)
             a += alphabet[pick(random)];
         b = a.left(length(random));
+        if (n % 3 == 0) { // the same letters in other cases: equal weights, different characters
+            b = a;
+            for (QChar& c : b)
+                if (c.isLetter() && random() % 2)
+                    c = c.isUpper() ? c.toLower() : c.toUpper();
+        }
         for (int i = length(random) / 2; i > 0; --i)
             b += alphabet[pick(random)];
         ASSERT_EQ(TStringList::Compare(a, b), TStringList::CollatorCompare(a, b))
@@ -143,6 +162,29 @@ TEST(SortedStringList, AsciiShortcutAgreesWithTheCollator)
     // Mixed texts fall back to the collator.
     EXPECT_EQ(TStringList::Compare(QStringLiteral("Côte"), QStringLiteral("COTE")),
               TStringList::CollatorCompare(QStringLiteral("Côte"), QStringLiteral("COTE")));
+}
+
+// The bulk sort carries the first characters' weights with each line and
+// reads the rest of a line only where those agree: lines that agree, or
+// end, around that length must come out as one-by-one insertion puts them.
+TEST(SortedStringList, BulkSortMatchesOneByOneAroundTheCarriedPrefix)
+{
+    std::mt19937 random(11);
+    const QString stem = QStringLiteral("map1.jpg/Place 0123456789abcdefghij");
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i) {
+        QString line = stem.left(18 + int(random() % 12)); // ends on either side of 24 characters
+        for (int extra = int(random() % 3); extra > 0; --extra)
+            line += QChar(u"aB=;,9"[random() % 6]);
+        if (random() % 4 == 0)
+            line = line.toUpper(); // a case twin: equal, the first one stays
+        lines << line;
+    }
+    TStringList oneByOne(true), bulk(true);
+    for (const QString& line : lines)
+        oneByOne.Add(line);
+    bulk.AddStrings(lines);
+    EXPECT_EQ(bulk.Lines(), oneByOne.Lines());
 }
 
 TEST(SortedStringList, BulkSortOfMixedTextsMatchesOneByOne)

@@ -1,0 +1,11 @@
+#pragma once
+// For start-up measurements (bench/startup-vs-bare.sh): when the
+// environment has ZARN_REPORT_FIRST_PAINT set, the window's first frame,
+// once painted and flushed to the display, prints
+// "first-paint-us <wall-clock microseconds>" on standard output and quits
+// the application. Without the variable it does nothing.
+
+class QWidget;
+
+// Call once, before the window is shown.
+void ReportFirstPaintIfAsked(QWidget& window);
