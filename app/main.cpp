@@ -4,12 +4,12 @@
 #include "core/ProgramFolder.h"
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
-#include "SaveFailures.h"
+#include "settings/SaveFailures.h"
 #include "ZarnpickForms.h"
 #include "gui/FirstPaintReport.h"
 #include "registry/RegistryStore.h"
-#include "uListBrowseMaps.h"
-#include "uZarnController.h"
+#include "browse/uListBrowseMaps.h"
+#include "settings/uZarnController.h"
 
 #include <QMessageBox>
 #include <cstdio>

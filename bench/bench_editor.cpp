@@ -12,8 +12,8 @@
 #include "ZarnpickForms.h"
 #include "core/ProgramFolder.h"
 #include "gui/PaintBox.h"
-#include "uListBrowseMaps.h"
-#include "uZarnController.h"
+#include "browse/uListBrowseMaps.h"
+#include "settings/uZarnController.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // start and at every refresh (scan, removal of empty folders, check all).
 
 #include "core/ProgramFolder.h"
-#include "uHSFTreeView.h"
+#include "trees/uHSFTreeView.h"
 
 #include <QApplication>
 #include <QDir>

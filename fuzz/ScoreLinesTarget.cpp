@@ -5,7 +5,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzTargets.h"
-#include "ScoreLines.h"
+#include "quiz/ScoreLines.h"
 #include "core/TextFile.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-#include "KxReg.h"
-#include "uZarnController.h"
+#include "settings/KxReg.h"
+#include "settings/uZarnController.h"
 #include "QtPrinters.h"
 #include "TestFiles.h"
 

@@ -1,4 +1,4 @@
-#include "OverviewImage.h"
+#include "browse/OverviewImage.h"
 #include "QtPrinters.h"
 #include "TestFiles.h"
 

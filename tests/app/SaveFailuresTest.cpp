@@ -1,7 +1,7 @@
 #include "FileSizeLimit.h"
 #include "QtPrinters.h"
-#include "SaveFailures.h"
-#include "SettingsWriter.h"
+#include "settings/SaveFailures.h"
+#include "settings/SettingsWriter.h"
 #include "TestFiles.h"
 
 #include <QTemporaryDir>

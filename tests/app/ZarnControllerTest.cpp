@@ -1,7 +1,7 @@
 #include "FileSizeLimit.h"
 #include "QtPrinters.h"
 #include "TestFiles.h"
-#include "uZarnController.h"
+#include "settings/uZarnController.h"
 
 #include <QDir>
 #include <QFile>

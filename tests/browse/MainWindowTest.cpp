@@ -4,11 +4,11 @@
 #include "PictozonesScrollBox.h"
 #include "gui/PaintBox.h"
 #include "gui/SpeedButton.h"
-#include "uListBrowseMaps.h"
-#include "uPictozonesTreeView.h"
-#include "uZarnController.h"
-#include "uZarnGame.h"
-#include "uZarnListView.h"
+#include "browse/uListBrowseMaps.h"
+#include "trees/uPictozonesTreeView.h"
+#include "settings/uZarnController.h"
+#include "quiz/uZarnGame.h"
+#include "trees/uZarnListView.h"
 
 #include <QAction>
 #include <QScrollBar>

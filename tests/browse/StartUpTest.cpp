@@ -1,13 +1,13 @@
 #include "../trees/TreeFixtures.h"
 #include "FakeDialogs.h"
 #include "FileSizeLimit.h"
-#include "SaveFailures.h"
+#include "settings/SaveFailures.h"
 #include "ZarnpickForms.h"
-#include "uListBrowseMaps.h"
-#include "uScoreForm.h"
+#include "browse/uListBrowseMaps.h"
+#include "quiz/uScoreForm.h"
 
 #include <QApplication>
-#include "uZarnController.h"
+#include "settings/uZarnController.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "QtPrinters.h"
 
-#include "LinkLabel.h"
-#include "ZarnPickAboutInfo.h"
-#include "uDebugForm.h"
-#include "uZarnPickAbout.h"
+#include "widgets/LinkLabel.h"
+#include "dialogs/ZarnPickAboutInfo.h"
+#include "dialogs/uDebugForm.h"
+#include "dialogs/uZarnPickAbout.h"
 
 #include "gui/Shell.h"
 

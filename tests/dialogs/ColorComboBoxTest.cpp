@@ -1,6 +1,6 @@
 #include "QtPrinters.h"
 
-#include "ColorComboBox.h"
+#include "widgets/ColorComboBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "SettingsFixture.h"
 
-#include "ColorComboBox.h"
-#include "FilenameEdit.h"
-#include "LinkLabel.h"
-#include "OvalButton.h"
-#include "uColorForm.h"
+#include "widgets/ColorComboBox.h"
+#include "widgets/FilenameEdit.h"
+#include "widgets/LinkLabel.h"
+#include "quiz/OvalButton.h"
+#include "dialogs/uColorForm.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

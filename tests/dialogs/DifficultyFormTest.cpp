@@ -1,6 +1,6 @@
 #include "SettingsFixture.h"
 
-#include "uDifficultyForm.h"
+#include "dialogs/uDifficultyForm.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

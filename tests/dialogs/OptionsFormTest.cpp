@@ -1,8 +1,8 @@
 #include "SettingsFixture.h"
 
-#include "uHSFTreeView.h"
-#include "uOptionsForm.h"
-#include "uZarnListView.h"
+#include "trees/uHSFTreeView.h"
+#include "dialogs/uOptionsForm.h"
+#include "trees/uZarnListView.h"
 
 #include "core/Exceptions.h"
 #include "core/ProgramFolder.h"

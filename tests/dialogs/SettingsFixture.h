@@ -7,7 +7,7 @@
 #include "FakeDialogs.h"
 #include "QtPrinters.h"
 #include "TestFiles.h"
-#include "uZarnController.h"
+#include "settings/uZarnController.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "QtPrinters.h"
 
-#include "uTxtField.h"
+#include "dialogs/uTxtField.h"
 
 #include <QLabel>
 #include <QLineEdit>

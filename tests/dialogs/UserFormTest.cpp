@@ -1,7 +1,7 @@
 #include "FileSizeLimit.h"
 #include "SettingsFixture.h"
 
-#include "uUserForm.h"
+#include "dialogs/uUserForm.h"
 
 #include <QComboBox>
 #include <QPushButton>

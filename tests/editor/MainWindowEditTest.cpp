@@ -6,10 +6,10 @@
 #include "PictozonesScrollBox.h"
 #include "ZarnpickForms.h"
 #include "gui/Timer.h"
-#include "uListBrowseMaps.h"
-#include "uPictozonesTreeView.h"
-#include "uZarnController.h"
-#include "uZarnGame.h"
+#include "browse/uListBrowseMaps.h"
+#include "trees/uPictozonesTreeView.h"
+#include "settings/uZarnController.h"
+#include "quiz/uZarnGame.h"
 
 #include <QTest>
 

@@ -2,10 +2,10 @@
 // Fakes for the game tests: a controller on a scratch registry, an owner
 // window and a media player that write what happens to one shared log.
 
-#include "KxReg.h"
+#include "settings/KxReg.h"
 #include "QtPrinters.h"
-#include "uZarnController.h"
-#include "uZarnGame.h"
+#include "settings/uZarnController.h"
+#include "quiz/uZarnGame.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "FakeDialogs.h"
-#include "OvalButton.h"
+#include "quiz/OvalButton.h"
 #include "QtPrinters.h"
 #include "core/Exceptions.h"
 

@@ -1,7 +1,7 @@
-#include "OvalButton.h"
+#include "quiz/OvalButton.h"
 #include "PanelTestSupport.h"
 #include "QtPrinters.h"
-#include "uOvalButtonsPanel.h"
+#include "quiz/uOvalButtonsPanel.h"
 
 #include <QPointer>
 #include <QTest>

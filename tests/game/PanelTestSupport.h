@@ -1,7 +1,7 @@
 #pragma once
 // A random source that answers from a script and records what it was asked.
 
-#include "uOvalButtonsPanelDraw.h"
+#include "quiz/uOvalButtonsPanelDraw.h"
 
 #include <deque>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "QtPrinters.h"
 #include "TestFiles.h"
 #include "core/Exceptions.h"
-#include "uScoreForm.h"
+#include "quiz/uScoreForm.h"
 
 #include <QFile>
 #include <QHeaderView>

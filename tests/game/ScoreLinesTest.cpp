@@ -1,7 +1,7 @@
 // The lines of "score.dat" apart from the form that reads and writes them.
 
 #include "QtPrinters.h"
-#include "ScoreLines.h"
+#include "quiz/ScoreLines.h"
 
 #include <gtest/gtest.h>
 

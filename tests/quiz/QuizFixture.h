@@ -21,12 +21,12 @@
 #include "core/ProgramFolder.h"
 #include "gui/PaintBox.h"
 #include "gui/SpeedButton.h"
-#include "uListBrowseMaps.h"
-#include "uPictozonesTreeView.h"
-#include "uQuizMaps.h"
-#include "uScoreForm.h"
-#include "uZarnController.h"
-#include "uZarnGame.h"
+#include "browse/uListBrowseMaps.h"
+#include "trees/uPictozonesTreeView.h"
+#include "quiz/uQuizMaps.h"
+#include "quiz/uScoreForm.h"
+#include "settings/uZarnController.h"
+#include "quiz/uZarnGame.h"
 
 #include <QDir>
 #include <QHash>

@@ -6,8 +6,8 @@
 #include "PictozonesScrollBox.h"
 #include "ZarnpickForms.h"
 #include "core/ProgramFolder.h"
-#include "uListBrowseMaps.h"
-#include "uZarnController.h"
+#include "browse/uListBrowseMaps.h"
+#include "settings/uZarnController.h"
 
 #include <QDir>
 #include <QFileInfo>

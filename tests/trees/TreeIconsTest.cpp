@@ -1,7 +1,7 @@
 #include "TreeFixtures.h"
 #include "core/Exceptions.h"
-#include "uHSFTreeView.h"
-#include "uPictozonesTreeView.h"
+#include "trees/uHSFTreeView.h"
+#include "trees/uPictozonesTreeView.h"
 
 #include <gtest/gtest.h>
 

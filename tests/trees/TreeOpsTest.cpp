@@ -1,6 +1,6 @@
 #include "TreeFixtures.h"
-#include "uHSFTreeView.h"
-#include "uPictozonesTreeView.h"
+#include "trees/uHSFTreeView.h"
+#include "trees/uPictozonesTreeView.h"
 
 #include <gtest/gtest.h>
 

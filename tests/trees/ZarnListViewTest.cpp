@@ -2,8 +2,8 @@
 #include "QtPrinters.h"
 #include "TestFiles.h"
 #include "core/Exceptions.h"
-#include "uZarnController.h"
-#include "uZarnListView.h"
+#include "settings/uZarnController.h"
+#include "trees/uZarnListView.h"
 
 #include <QLineEdit>
 #include <QStyle>

@@ -1,0 +1,48 @@
+#include "browse/OverviewImage.h"
+
+#include "core/Exceptions.h"
+#include "graphics/GraphicLoader.h"
+#include "gui/EventGuard.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TOverviewImage::TOverviewImage(QWidget* parent) : QWidget(parent) {}
+
+bool TOverviewImage::LoadFromFile(const QString& fileName, const TInputLimits& limits)
+{
+    try {
+        SetImage(LoadGraphicFile(fileName, limits).Image);
+    } catch (const Exception&) {
+        return false;
+    }
+    return true;
+}
+
+void TOverviewImage::SetImage(const QImage& image)
+{
+    // A thumbnail is all that is ever shown: keep a small copy.
+    FImage = image.width() > 600 ? image.scaledToWidth(600, Qt::SmoothTransformation) : image;
+    update();
+}
+
+void TOverviewImage::paintEvent(QPaintEvent*)
+{
+    GuardEvent([this] {
+        QPainter painter(this);
+        if (FImage.isNull())
+            return;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), FImage);
+    });
+}
+
+void TOverviewImage::mousePressEvent(QMouseEvent* event)
+{
+    GuardEvent([&] {
+        if (OnMouseDown) {
+            const QPoint p = event->position().toPoint();
+            OnMouseDown(this, MouseButtonOf(event->button()), ShiftStateOf(*event), p.x(), p.y());
+        }
+    });
+}

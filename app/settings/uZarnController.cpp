@@ -1,0 +1,411 @@
+#include "settings/uZarnController.h"
+
+#include "core/Exceptions.h"
+
+#include <algorithm>
+
+namespace {
+
+// Registry sections of a user key, never offered as user names.
+const QStringList kSectionNames{QStringLiteral("1.0"),        QStringLiteral("ButtonOptions"),
+                                QStringLiteral("InterfaceOptions"), QStringLiteral("Forms"),
+                                QStringLiteral("Difficulty"), QStringLiteral("Scales")};
+
+QString FolderOf(const QString& path)
+{
+    return path.left(path.lastIndexOf(u'/') + 1);
+}
+
+QString FileNameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+bool ContainsIgnoringCase(const QStringList& list, const QString& name)
+{
+    return std::any_of(list.begin(), list.end(),
+                       [&](const QString& entry) { return entry.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+// The limits of the program key, each in whole units of at least 1; a
+// value that is missing or not a positive number keeps its default.
+TInputLimits ReadInputLimits(const TKxReg& registry)
+{
+    TInputLimits limits;
+    const qint32 megapixels = registry.ReadInteger(QString(), QStringLiteral("MaxPictureMegapixels"), 0);
+    if (megapixels > 0)
+        limits.MaxPicturePixels = qint64(megapixels) * 1000 * 1000;
+    const qint32 megabytes = registry.ReadInteger(QString(), QStringLiteral("MaxHotspotFileMegabytes"), 0);
+    if (megabytes > 0)
+        limits.MaxHotspotFileBytes = qint64(megabytes) * 1024 * 1024;
+    return limits;
+}
+
+} // namespace
+
+TZarnController::TZarnController(TKxReg& registry, QString programFolder)
+    : FRegistry(registry), FProgramFolder(std::move(programFolder))
+{
+    FRegistry.SetUser(QString()); // "UserName" lives in the product key itself
+    {
+        TRegistryBracket bracket(FRegistry);
+        UserName = FRegistry.ReadString(QString(), QStringLiteral("UserName"), QStringLiteral("default"));
+        InputLimits = ReadInputLimits(FRegistry);
+    }
+    // A name edited by hand into something unusable is not followed out of
+    // the program folder or into another key.
+    if (!UserName.isEmpty() && !IsValidUserName(UserName))
+        UserName = QStringLiteral("default");
+    FRegistry.SetUser(UserName);
+
+    ButtonWidth = 180;
+    SelColor = clGreen;
+    FaceColor = clYellow;
+    ButtonFontColor = clMaroon;
+    ButtonFont = QFont(QStringLiteral("Arial"));
+    ButtonFont.setPointSize(14);
+    MusicFileName = FProgramFolder + QStringLiteral("Macaren2.mid");
+    NormalScroll = false;
+    NormalZoom = true;
+    MusicOn = true;
+    SoundOn = true;
+    SPQ = 12;
+    QPL = 8;
+    ClearedMaps = false;
+
+    LoadButtonOptions();
+    LoadInterfaceOptions();
+    LoadDifficulty();
+    LoadMapLists();
+}
+
+// A name of at most MaxUserNameBytes bytes has at most as many characters.
+static_assert(TZarnController::MaxUserNameBytes <= RegistryKey::MaxNameLength);
+
+bool TZarnController::IsUserNameTooLong(const QString& name)
+{
+    return name.toUtf8().size() > MaxUserNameBytes;
+}
+
+bool TZarnController::IsValidUserName(const QString& name)
+{
+    if (name.isEmpty() || name == u'.' || name == QStringLiteral("..") || IsUserNameTooLong(name))
+        return false;
+    // A lone surrogate has no UTF-8 form: neither the store nor a file
+    // name can hold it.
+    if (!name.isValidUtf16())
+        return false;
+    for (const QChar c : name)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            return false;
+    return !kSectionNames.contains(name, Qt::CaseInsensitive);
+}
+
+QStringList TZarnController::GetUserList()
+{
+    QStringList users;
+    FRegistry.SetUser(QString());
+    try {
+        TRegistryBracket bracket(FRegistry);
+        FRegistry.GetKeyNames(users);
+    } catch (const Exception&) {
+        // The list holds what could be read.
+    }
+    FRegistry.SetUser(UserName);
+    users.removeIf([](const QString& name) { return kSectionNames.contains(name, Qt::CaseSensitive); });
+    return users;
+}
+
+// What a user switch changes in the controller.
+struct TZarnController::TUserState {
+    QString UserName;
+    QString RegistryUser;
+    int ButtonWidth;
+    QFont ButtonFont;
+    TColor ButtonFontColor;
+    TColor SelColor;
+    TColor FaceColor;
+    bool NormalScroll;
+    bool NormalZoom;
+    QString MusicFileName;
+    bool MusicOn;
+    bool SoundOn;
+    int QPL;
+    int SPQ;
+    bool ClearedMaps;
+    QStringList SelectedFiles;
+    QStringList ExcludedTargets;
+    TextEncoding SelectedEncoding;
+    TextEncoding ExcludedEncoding;
+};
+
+TZarnController::TUserState TZarnController::State() const
+{
+    return {UserName,      FRegistry.User(), ButtonWidth, ButtonFont,    ButtonFontColor,
+            SelColor,      FaceColor,        NormalScroll, NormalZoom,   MusicFileName,
+            MusicOn,       SoundOn,          QPL,          SPQ,          ClearedMaps,
+            SelectedFiles, ExcludedTargets,  FSelectedEncoding, FExcludedEncoding};
+}
+
+void TZarnController::Restore(const TUserState& state)
+{
+    UserName = state.UserName;
+    FRegistry.SetUser(state.RegistryUser);
+    ButtonWidth = state.ButtonWidth;
+    ButtonFont = state.ButtonFont;
+    ButtonFontColor = state.ButtonFontColor;
+    SelColor = state.SelColor;
+    FaceColor = state.FaceColor;
+    NormalScroll = state.NormalScroll;
+    NormalZoom = state.NormalZoom;
+    MusicFileName = state.MusicFileName;
+    MusicOn = state.MusicOn;
+    SoundOn = state.SoundOn;
+    QPL = state.QPL;
+    SPQ = state.SPQ;
+    ClearedMaps = state.ClearedMaps;
+    SelectedFiles = state.SelectedFiles;
+    ExcludedTargets = state.ExcludedTargets;
+    FSelectedEncoding = state.SelectedEncoding;
+    FExcludedEncoding = state.ExcludedEncoding;
+}
+
+void TZarnController::SetUser(const QString& nameIn)
+{
+    const QString name = nameIn.isEmpty() ? QStringLiteral("default") : nameIn;
+    if (!IsValidUserName(name))
+        throw Exception(QStringLiteral("\"%1\" cannot be used as a user name.").arg(name));
+    // Reading cannot fail, writing can: the new user's settings and lists
+    // are read first and the list files written beside the old ones; then
+    // the store takes the user in one change, and only then do the list
+    // files replace the old ones. Any failure puts everything back.
+    const TUserState before = State();
+    try {
+        UserName = name;
+        FRegistry.SetUser(name);
+        LoadButtonOptions();
+        LoadInterfaceOptions();
+        LoadDifficulty();
+        AtomicFileBatch files;
+        ReadMapLists(files);
+
+        FRegistry.SetUser(QString());
+        TKxRegUndo undo;
+        {
+            TRegistryBracket bracket(FRegistry);
+            // The empty "(Standard)" makes the user key, so the user list
+            // shows it.
+            undo = FRegistry.WriteStrings({{QString(), QStringLiteral("UserName"), name},
+                                           {name, QStringLiteral("(Standard)"), QString()}});
+        }
+        FRegistry.SetUser(name);
+        try {
+            CommitTextFiles(files);
+        } catch (const Exception&) {
+            try {
+                FRegistry.Undo(undo);
+            } catch (const Exception&) {
+                // Nothing more can be taken back; the list file's error is
+                // the one that tells what went wrong.
+            }
+            throw;
+        }
+    } catch (...) {
+        Restore(before);
+        throw;
+    }
+}
+
+bool TZarnController::IsExcluded(const QString& name) const
+{
+    return ContainsIgnoringCase(ExcludedTargets, name);
+}
+
+void TZarnController::ExcludeTarget(const QString& name)
+{
+    if (!IsExcluded(name))
+        ExcludedTargets.push_back(name);
+}
+
+void TZarnController::IncludeTarget(const QString& name)
+{
+    for (qsizetype i = 0; i < ExcludedTargets.size(); ++i) {
+        if (ExcludedTargets[i].compare(name, Qt::CaseInsensitive) == 0) {
+            ExcludedTargets.removeAt(i);
+            return;
+        }
+    }
+}
+
+QStringList TZarnController::SelectedHsfInDir(const QString& dir) const
+{
+    QStringList selected;
+    for (const QString& file : SelectedFiles)
+        if (FolderOf(file) == dir)
+            selected.push_back(FileNameOf(file));
+    return selected;
+}
+
+QStringList TZarnController::SelectedFolders() const
+{
+    QStringList folders;
+    for (const QString& file : SelectedFiles) {
+        const QString folder = FolderOf(file);
+        for (const QString& listed : AllFolders)
+            if (folder.contains(listed, Qt::CaseSensitive) && !ContainsIgnoringCase(folders, listed))
+                folders.push_back(listed);
+    }
+    return folders;
+}
+
+QStringList TZarnController::HsfNamesInDir(const QString& dir) const
+{
+    QStringList names;
+    for (const QString& file : AllHsfFiles) {
+        if (FolderOf(file) != dir)
+            continue;
+        const QString name = FileNameOf(file);
+        const QString bare = name.left(std::max<qsizetype>(0, name.size() - 4));
+        if (!ContainsIgnoringCase(names, bare))
+            names.push_back(bare);
+    }
+    return names;
+}
+
+void TZarnController::LoadButtonOptions()
+{
+    TRegistryBracket bracket(FRegistry);
+    const QString section = QStringLiteral("ButtonOptions");
+    ButtonWidth = FRegistry.ReadInteger(section, QStringLiteral("ButtonWidth"), ButtonWidth);
+    SelColor = FRegistry.ReadInteger(section, QStringLiteral("SelColor"), SelColor);
+    FaceColor = FRegistry.ReadInteger(section, QStringLiteral("FaceColor"), FaceColor);
+    ButtonFontColor = FRegistry.ReadInteger(section, QStringLiteral("FontColor"), ButtonFontColor);
+    const int size = FRegistry.ReadInteger(section, QStringLiteral("FontSize"), ButtonFont.pointSize());
+    // Qt refuses sizes below 1; such a stored size keeps the one in memory.
+    if (size > 0)
+        ButtonFont.setPointSize(size);
+    ButtonFont.setFamily(FRegistry.ReadString(section, QStringLiteral("FontName"), ButtonFont.family()));
+    IntToFontStyles(FRegistry.ReadInteger(section, QStringLiteral("FontStyle"),
+                                          FontStylesToInt(TFontStyles::Of(ButtonFont))))
+        .ApplyTo(ButtonFont);
+}
+
+void TZarnController::SaveButtonOptions()
+{
+    TRegistryBracket bracket(FRegistry);
+    const QString section = QStringLiteral("ButtonOptions");
+    FRegistry.WriteInteger(section, QStringLiteral("SelColor"), SelColor);
+    FRegistry.WriteInteger(section, QStringLiteral("ButtonWidth"), ButtonWidth);
+    FRegistry.WriteInteger(section, QStringLiteral("FaceColor"), FaceColor);
+    FRegistry.WriteInteger(section, QStringLiteral("FontColor"), ButtonFontColor);
+    FRegistry.WriteInteger(section, QStringLiteral("FontSize"), ButtonFont.pointSize());
+    FRegistry.WriteInteger(section, QStringLiteral("FontStyle"), FontStylesToInt(TFontStyles::Of(ButtonFont)));
+    FRegistry.WriteString(section, QStringLiteral("FontName"), ButtonFont.family());
+}
+
+void TZarnController::LoadInterfaceOptions()
+{
+    TRegistryBracket bracket(FRegistry);
+    const QString section = QStringLiteral("InterfaceOptions");
+    NormalScroll = FRegistry.ReadBool(section, QStringLiteral("NormalScroll"), NormalScroll);
+    NormalZoom = FRegistry.ReadBool(section, QStringLiteral("NormalZoom"), NormalZoom);
+    MusicOn = FRegistry.ReadBool(section, QStringLiteral("MusicOn"), MusicOn);
+    SoundOn = FRegistry.ReadBool(section, QStringLiteral("SoundOn"), SoundOn);
+    MusicFileName = FRegistry.ReadString(section, QStringLiteral("MusicFileName"), MusicFileName);
+}
+
+void TZarnController::SaveInterfaceOptions()
+{
+    TRegistryBracket bracket(FRegistry);
+    const QString section = QStringLiteral("InterfaceOptions");
+    FRegistry.WriteBool(section, QStringLiteral("NormalScroll"), NormalScroll);
+    FRegistry.WriteBool(section, QStringLiteral("NormalZoom"), NormalZoom);
+    FRegistry.WriteBool(section, QStringLiteral("MusicOn"), MusicOn);
+    FRegistry.WriteBool(section, QStringLiteral("SoundOn"), SoundOn);
+    FRegistry.WriteString(section, QStringLiteral("MusicFileName"), MusicFileName);
+}
+
+void TZarnController::LoadDifficulty()
+{
+    TRegistryBracket bracket(FRegistry);
+    const QString section = QStringLiteral("Difficulty");
+    // Held to the game-speed dialog's ranges: a hand-edited 0 would end
+    // every level at once.
+    SPQ = std::clamp(FRegistry.ReadInteger(section, QStringLiteral("SPQ"), SPQ), MinSPQ, MaxSPQ);
+    QPL = std::clamp(FRegistry.ReadInteger(section, QStringLiteral("QPL"), QPL), MinQPL, MaxQPL);
+    ClearedMaps = FRegistry.ReadBool(section, QStringLiteral("ClearedMaps"), false);
+}
+
+void TZarnController::SaveDifficulty()
+{
+    TRegistryBracket bracket(FRegistry);
+    const QString section = QStringLiteral("Difficulty");
+    FRegistry.WriteInteger(section, QStringLiteral("SPQ"), SPQ);
+    FRegistry.WriteInteger(section, QStringLiteral("QPL"), QPL);
+    FRegistry.WriteBool(section, QStringLiteral("ClearedMaps"), ClearedMaps);
+}
+
+void TZarnController::LoadMapLists()
+{
+    AtomicFileBatch files;
+    ReadMapLists(files);
+    CommitTextFiles(files);
+}
+
+void TZarnController::ReadMapLists(AtomicFileBatch& files)
+{
+    try {
+        const TextLines selected = ReadTextLines(SelectedListFile());
+        SelectedFiles = selected.Lines;
+        FSelectedEncoding = selected.Encoding;
+        const TextLines excluded = ReadTextLines(ExcludedListFile());
+        ExcludedTargets = excluded.Lines;
+        FExcludedEncoding = excluded.Encoding;
+    } catch (const EFOpenError&) {
+        // A missing list keeps what is held.
+    }
+    if (!SelectedFiles.isEmpty())
+        PrepareMapLists(files);
+    else
+        SelectedFiles = AllHsfFiles;
+}
+
+void TZarnController::SaveMapLists()
+{
+    AtomicFileBatch files;
+    PrepareMapLists(files);
+    CommitTextFiles(files);
+}
+
+void TZarnController::PrepareMapLists(AtomicFileBatch& files) const
+{
+    // After a failure on ".hsl", ".exl" is not tried.
+    PrepareTextLines(files, SelectedListFile(), SelectedFiles, FSelectedEncoding);
+    PrepareTextLines(files, ExcludedListFile(), ExcludedTargets, FExcludedEncoding);
+}
+
+void TZarnController::PlaySound(const QString& name) const
+{
+    if (SoundOn)
+        PlayWav(FProgramFolder + QStringLiteral("Sounds/") + name + QStringLiteral(".wav"));
+}
+
+std::unique_ptr<TKxReg> AppRegistry;
+std::unique_ptr<TZarnController> ZarnController;
+
+void CreateSettings(const QString& storePath, const QString& programFolder)
+{
+    auto registry = std::make_unique<TKxReg>(storePath, QStringLiteral("Zarnpick"));
+    registry->SetRootKey(TRootKey::HKeyLocalMachine);
+    registry->SetGroup(QStringLiteral("Software"));
+    registry->SetCompany(QStringLiteral("Brightmoor"));
+    registry->SetApplication(QStringLiteral("Zarnpick"));
+    AppRegistry = std::move(registry);
+    ZarnController = std::make_unique<TZarnController>(*AppRegistry, programFolder);
+}
+
+void DestroySettings()
+{
+    ZarnController.reset();
+    AppRegistry.reset();
+}
