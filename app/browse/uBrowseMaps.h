@@ -127,7 +127,7 @@ protected:
     // the main window puts its hotspot list.
     QSplitter* Splitter1() const { return FSplitter1; }
     QWidget* SpeedPanel() const { return FSpeedPanel; }
-    // The area the picture boxes fill; empty while no map is shown.
+    // The area the shown picture box fills.
     QWidget* PictureArea() const { return FPictureArea; }
     // Puts a bar just above the overview image.
     void InsertAboveOverview(QWidget* widget);
