@@ -1,12 +1,11 @@
 // Pictures on memory of their own (large ones on whole huge pages) behave
 // as any QImage: size, layout, every pixel writable, copies independent.
 #include "graphics/PictureMemory.h"
+#include "ProcessStatus.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <string>
 #include <cstdint>
 
 namespace {
@@ -80,16 +79,6 @@ TEST(PictureMemoryRefusal, ImpossibleSizesGiveANullImage)
 } // namespace
 
 namespace {
-
-long ResidentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
 
 // A picture given up (the picture cache drops hidden maps) gives its memory
 // back to the system, also after other pictures came and went before it:
