@@ -60,6 +60,8 @@ public:
 
     // The Location of the selected row; empty when none is selected.
     QString SelectedLocation() const;
+    // The dialog is shown and its catalogue fetch has not begun yet.
+    bool RefreshPending() const { return FRefreshTimer.isActive(); }
 
 public slots:
     // Ends a running retrieval too.
