@@ -133,6 +133,11 @@ void TMaplistForm::RefreshList()
 {
     if (!isVisible() || WIGetURL1.Retrieving())
         return;
+    FRefreshing = true;
+    struct Done {
+        bool& Flag;
+        ~Done() { Flag = false; }
+    } done{FRefreshing};
     ListView1->setRowCount(0);
     try {
         if (WIGetURL1.Fetch() != 0)

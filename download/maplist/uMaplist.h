@@ -60,8 +60,8 @@ public:
 
     // The Location of the selected row; empty when none is selected.
     QString SelectedLocation() const;
-    // The dialog is shown and its catalogue fetch has not begun yet.
-    bool RefreshPending() const { return FRefreshTimer.isActive(); }
+    // The dialog is shown and its catalogue fetch has not ended yet.
+    bool RefreshPending() const { return FRefreshTimer.isActive() || FRefreshing; }
 
 public slots:
     // Ends a running retrieval too.
@@ -79,6 +79,7 @@ private:
     QString FRegistryPath;
     bool FMapsInstalled = false;
     bool FCancelRequested = false;
+    bool FRefreshing = false;
     // The catalogue is fetched once the dialog is on screen.
     QTimer FRefreshTimer;
 };

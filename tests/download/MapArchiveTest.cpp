@@ -89,8 +89,9 @@ TEST_P(HostileEntries, RefuseTheArchiveAndWriteNothing)
     EXPECT_EQ(outcome.Message, QStringLiteral("The archive holds an entry that may not be unpacked: \"%1\" (%2).")
                                    .arg(QString::fromStdString(c.Entry.Name), QString::fromUtf8(c.Why)));
     EXPECT_EQ(Left(), QStringList{"program/"});
-    if (!absoluteExisted)
+    if (!absoluteExisted) {
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/abs")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

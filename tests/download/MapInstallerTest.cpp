@@ -80,7 +80,7 @@ TEST_F(MapInstallerTest, AFailedDownloadUnpacksNothing)
 TEST_F(MapInstallerTest, AnAddressThatIsNotAbsoluteHttpIsNotRequested)
 {
     ServeArchive(LoopbackHttpServer::Ok("x"));
-    for (const QString location : {QStringLiteral("maps/europe.zip"), QStringLiteral("https://h/maps/x.zip"), QStringLiteral("http://")}) {
+    for (const QString& location : {QStringLiteral("maps/europe.zip"), QStringLiteral("https://h/maps/x.zip"), QStringLiteral("http://")}) {
         const TMapInstaller::TOutcome outcome = Installer.Install(location, Program());
         EXPECT_EQ(outcome.Result, TMapInstaller::TResult::DownloadFailed);
         EXPECT_EQ(outcome.Message, QStringLiteral("The map set could not be downloaded from %1: it is not an http address.").arg(location));

@@ -7,6 +7,7 @@
 #include "gui/Shell.h"
 #include "gui/Timer.h"
 #include "settings/uZarnController.h"
+#include "trees/uPictozonesTreeView.h"
 #include "uMaplist.h"
 
 #include <QHeaderView>
@@ -28,6 +29,17 @@ public:
     void Open(const QString& target) override { Opened << target; }
     QStringList Opened;
 };
+
+// A double click as the window system delivers one: press, release,
+// press, double click, release.
+void DoubleClick(QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(widget, &twice);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
 
 std::string NotFound()
 {
@@ -248,7 +260,7 @@ TEST_F(MaplistForm, InstallWithNothingSelectedDoesNothing)
     Form->InstallBitBtn->click();
     // A double click on the empty part of the list.
     QWidget* viewport = Form->ListView1->viewport();
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(10, viewport->height() - 5));
+    DoubleClick(viewport, QPoint(10, viewport->height() - 5));
     EXPECT_TRUE(Form->isVisible());
     EXPECT_FALSE(Form->MapsInstalled());
     EXPECT_EQ(Targets(), QStringList{"/maps"});
@@ -273,6 +285,7 @@ TEST_F(MaplistForm, AnInstalledSetAppearsInTheMainWindow)
     Window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
     EXPECT_EQ(TreeTexts(), (QStringList{"Maps", "Europe", "Europe"}));
+    Dialogs.Messages.clear(); // the test folder has no pointer.cur, which the window tells
 
     // Inside the dialog's modal run: once the list is there, a double click
     // on the set's row.
@@ -283,7 +296,7 @@ TEST_F(MaplistForm, AnInstalledSetAppearsInTheMainWindow)
         listed = Rows();
         Select(Url("/mapsets/Oceania.zip"));
         const QRect cell = Form->ListView1->visualRect(Form->ListView1->model()->index(1, 0));
-        QTest::mouseDClick(Form->ListView1->viewport(), Qt::LeftButton, {}, cell.center());
+        DoubleClick(Form->ListView1->viewport(), cell.center());
         return true;
     });
     Window->SpeedButton8Click();
@@ -398,8 +411,9 @@ TEST_F(MaplistForm, AHostileArchiveWritesNothingAnywhere)
                                                        "The archive holds an entry that may not be unpacked: \"../e1\" (a \"..\" part).")
                                             .arg(Url("/mapsets/Hostile.zip")));
     EXPECT_EQ(Left(), before);
-    if (!absoluteExisted)
+    if (!absoluteExisted) {
         EXPECT_FALSE(QFileInfo::exists("/tmp/abs"));
+    }
     EXPECT_TRUE(Form->MapsInstalled());
 }
 
@@ -448,7 +462,7 @@ TEST_F(MaplistForm, DuringADownloadTheDialogStaysLive)
         seen = Form->DownloadProgressBar->value();
         Form->InstallBitBtn->click();
         const QRect cell = Form->ListView1->visualRect(Form->ListView1->model()->index(0, 0));
-        QTest::mouseDClick(Form->ListView1->viewport(), Qt::LeftButton, {}, cell.center());
+        DoubleClick(Form->ListView1->viewport(), cell.center());
         Form->CancelBitBtn->click();
         return true;
     });
