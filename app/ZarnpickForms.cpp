@@ -15,6 +15,7 @@
 #include "quiz/uScoreForm.h"
 #include "dialogs/uUserForm.h"
 #include "settings/uZarnController.h"
+#include "uMaplist.h"
 #include "dialogs/uZarnPickAbout.h"
 
 template <class T, class... Args>
@@ -51,6 +52,7 @@ TZarnpickForms::TZarnpickForms()
     FForms.DifficultyForm = Make<TDifficultyForm>("DifficultyForm", controller, registry);
     FForms.ScoreForm = Make<TScoreForm>("ScoreForm", ProgramFolder());
     FForms.BrowseMaps = Make<TBrowseMaps>("BrowseMaps", FForms);
+    FForms.MaplistForm = Make<TMaplistForm>("MaplistForm", ProgramFolder(), registry.StorePath());
     // The editor the user works in is made anew by EditHotspots; this one
     // is never shown.
     if (THSEditForm* editor = Make<THSEditForm>("HSEditForm")) {

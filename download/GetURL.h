@@ -78,6 +78,11 @@ public:
     // false refuses the document.
     THeaderReceivedEvent OnHeaderReceived;
     TInternetStatusEvent OnStatus;
+    // While nothing arrives (a name lookup, a connection being made, a
+    // server slow to answer): every 100 ms or so, at least once a second,
+    // so a caller can let window messages run and end the retrieval by
+    // throwing.
+    TGetURLNotifyEvent OnWaiting;
 
     const QString& Host() const { return FHost; }
     const QString& Path() const { return FPath; }

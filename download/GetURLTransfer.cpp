@@ -509,6 +509,15 @@ int TGetURLTransfer::ProgressCallback(void* self, curl_off_t, curl_off_t, curl_o
     auto* t = static_cast<TGetURLTransfer*>(self);
     if (t->FException)
         return 1;
+    constexpr qint64 kWaitingMs = 100;
+    if (t->FOwner.OnWaiting) {
+        const qint64 now = NowMs();
+        if (now - t->FLastActivityMs >= kWaitingMs && now - t->FLastWaitingMs >= kWaitingMs) {
+            t->FLastWaitingMs = now;
+            if (!t->Guard([&] { t->FOwner.OnWaiting(t->FOwner); }))
+                return 1;
+        }
+    }
     if (NowMs() - t->FLastActivityMs >= std::max(1, t->FOwner.Limits().StallTimeoutMs)) {
         t->FStalled = true;
         return 1;

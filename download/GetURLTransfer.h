@@ -81,4 +81,6 @@ private:
     bool FStalled = false;
     // When a byte last came (or the transfer started), in steady-clock ms.
     qint64 FLastActivityMs = 0;
+    // When OnWaiting last fired.
+    qint64 FLastWaitingMs = 0;
 };

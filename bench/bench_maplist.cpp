@@ -1,0 +1,235 @@
+// Installing a 20 MB map set from a loopback server: from the click on
+// "Install" to the main window's rescanned tree, in process and offscreen,
+// side by side with the curl command-line tool plus the unzip tool doing
+// the same download and extraction. Also the longest time the
+// user-interface thread did not get to run during our install.
+
+#include "BenchRatios.h"
+#include "LoopbackHttpServer.h"
+#include "browse/uListBrowseMaps.h"
+#include "core/ProgramFolder.h"
+#include "dialogs/uOptionsForm.h"
+#include "gui/Timer.h"
+#include "settings/uZarnController.h"
+#include "uMaplist.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTableWidget>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <zip.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPictures = 16;
+constexpr qsizetype kPictureBytes = 1280 * 1024; // 16 x 1.25 MB: 20 MB
+constexpr const char* kSet = "Bench";
+
+// Pictures are JPEGs: as good as incompressible, like random bytes.
+QByteArray MakeArchive()
+{
+    QTemporaryDir folder;
+    const QByteArray path = QFile::encodeName(folder.filePath("set.zip"));
+    int error = 0;
+    zip_t* archive = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    std::vector<QByteArray> data;
+    data.reserve(2 * kPictures);
+    zip_dir_add(archive, (std::string(kSet) + "/").c_str(), ZIP_FL_ENC_UTF_8);
+    QRandomGenerator random(42);
+    for (int i = 0; i < kPictures; ++i) {
+        QByteArray picture(kPictureBytes, Qt::Uninitialized);
+        random.fillRange(reinterpret_cast<quint32*>(picture.data()), picture.size() / 4);
+        data.push_back(picture);
+        const std::string name = std::string(kSet) + "/Region" + std::to_string(i) + ".jpg";
+        zip_file_add(archive, name.c_str(), zip_source_buffer(archive, data.back().constData(), data.back().size(), 0), 0);
+        QByteArray lines;
+        for (int h = 0; h < 200; ++h)
+            lines += QStringLiteral("Region%1.jpg/Place %2=-1;%3,%3;%4,%4;\r\n").arg(i).arg(h).arg(h * 3).arg(h * 3 + 20).toUtf8();
+        data.push_back(lines);
+        const std::string hsf = std::string(kSet) + "/Region" + std::to_string(i) + ".hsf";
+        zip_file_add(archive, hsf.c_str(), zip_source_buffer(archive, data.back().constData(), data.back().size(), 0), 0);
+    }
+    if (zip_close(archive) != 0)
+        qFatal("cannot write the benchmark archive");
+    QFile file(folder.filePath("set.zip"));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+struct Setup {
+    QTemporaryDir Scratch;
+    QString Program;
+    QString Temporary;
+    QByteArray Archive;
+    std::unique_ptr<LoopbackHttpServer> Server;
+    std::string ArchiveUrl;
+};
+
+void Serve(Setup& setup)
+{
+    setup.Server = std::make_unique<LoopbackHttpServer>([&setup](const std::string& head, LoopbackHttpServer::Connection& c) {
+        if (LoopbackHttpServer::RequestTarget(head) == "/maps") {
+            c.Send(LoopbackHttpServer::Ok("<ul><li><a href=\"" + setup.ArchiveUrl + "\">Bench</a></ul>"));
+            return;
+        }
+        c.Send("HTTP/1.0 200 OK\r\nContent-Type: application/zip\r\nContent-Length: " + std::to_string(setup.Archive.size()) + "\r\n\r\n");
+        for (qsizetype at = 0; at < setup.Archive.size(); at += 1 << 20)
+            if (!c.Send(std::string_view(setup.Archive.constData() + at, std::min<qsizetype>(1 << 20, setup.Archive.size() - at))))
+                return;
+    });
+    setup.ArchiveUrl = setup.Server->Url("/mapsets/Bench.zip");
+}
+
+void WriteIcon(const QString& path)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkYellow);
+    image.save(path, "BMP");
+}
+
+void OurInstall(benchmark::State& state, Setup* setup)
+{
+    ScopedProgramFolder programScope(setup->Program);
+    CreateSettings(setup->Scratch.filePath("registry.reg"), setup->Program);
+    {
+        TOptionsForm options(*ZarnController, *AppRegistry);
+        TMaplistForm form(setup->Program, QString());
+        form.Installer.SetTemporaryRoot(setup->Temporary);
+        TAppForms forms;
+        forms.OptionsForm = &options;
+        forms.RefreshMapFiles = [&options] { options.RefreshMapFiles(); };
+        forms.MaplistForm = &form;
+        ManualTimers timers;
+        TListBrowseMaps window(forms, timers);
+        window.show();
+        QApplication::processEvents();
+
+        double worstGapMs = 0;
+        for (auto _ : state) {
+            QDir(setup->Program + kSet).removeRecursively();
+            Clock::time_point clicked;
+            bool installing = false;
+            Clock::time_point lastTick;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+                const Clock::time_point now = Clock::now();
+                if (installing) {
+                    worstGapMs = std::max(worstGapMs, std::chrono::duration<double, std::milli>(now - lastTick).count());
+                    lastTick = now;
+                    return;
+                }
+                if (!form.isVisible() || form.RefreshPending() || form.ListView1->rowCount() == 0)
+                    return;
+                form.ListView1->selectRow(0);
+                installing = true;
+                lastTick = clicked = Clock::now();
+                form.InstallBitBtn->click();
+                installing = false;
+                poll.stop();
+            });
+            poll.start(2);
+            window.SpeedButton8Click();
+            const Clock::time_point done = Clock::now();
+            if (!form.MapsInstalled() || !QFileInfo::exists(setup->Program + kSet + "/Region15.jpg")
+                || !ZarnController->AllFolders.contains(setup->Program + kSet + "/")) {
+                state.SkipWithError("the install did not reach the tree");
+                break;
+            }
+            state.SetIterationTime(std::chrono::duration<double>(done - clicked).count());
+        }
+        state.counters["ui_max_gap_ms"] = worstGapMs;
+        window.close();
+    }
+    DestroySettings();
+    QDir(setup->Program + kSet).removeRecursively();
+}
+
+bool Run(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void CurlAndUnzip(benchmark::State& state, Setup* setup)
+{
+    const QString destination = setup->Scratch.filePath("peer");
+    QDir().mkpath(destination);
+    const std::string archive = QDir(setup->Temporary).filePath("peer.zip").toStdString();
+    for (auto _ : state) {
+        QDir(destination + u'/' + kSet).removeRecursively();
+        const Clock::time_point start = Clock::now();
+        if (!Run({"/usr/bin/curl", "-sS", "--http1.0", "--noproxy", "*", "-o", archive, setup->ArchiveUrl})) {
+            state.SkipWithError("curl failed (package curl)");
+            break;
+        }
+        if (!Run({"/usr/bin/unzip", "-q", "-n", archive, "-d", destination.toStdString()})) {
+            state.SkipWithError("unzip failed (package unzip)");
+            break;
+        }
+        std::remove(archive.c_str());
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+        ::unsetenv(name);
+    ::unsetenv("ZARNPICK_CATALOGUE");
+
+    Setup setup;
+    setup.Program = setup.Scratch.filePath("program/");
+    setup.Temporary = setup.Scratch.filePath("tmp");
+    QDir().mkpath(setup.Program + "Components");
+    QDir().mkpath(setup.Temporary);
+    for (const char* icon : {"map.bmp", "hsf2.bmp", "jpg.bmp"})
+        WriteIcon(setup.Program + "Components/" + icon);
+    setup.Archive = MakeArchive();
+    Serve(setup);
+    qputenv("ZARNPICK_CATALOGUE", QByteArray::fromStdString(setup.Server->Url("/maps")));
+    std::printf("archive: %.1f MB\n", setup.Archive.size() / 1048576.0);
+
+    const char* const ours = "Install 20 MB set, click to rescanned tree";
+    const char* const peer = "curl tool + unzip tool, same set";
+    for (benchmark::internal::Benchmark* bench : {
+             benchmark::RegisterBenchmark(ours, OurInstall, &setup),
+             benchmark::RegisterBenchmark(peer, CurlAndUnzip, &setup),
+         })
+        bench->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    reporter.PrintRatio("install / curl + unzip (target <= 1.5):", ours, peer);
+    std::printf("longest stretch without window messages during our install: see ui_max_gap_ms\n");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Unpacks a downloaded map set (a zip archive, read with libzip) below a
+// destination folder under its stored folder names.
+//
+// The archive is untrusted. Every entry is checked before anything is
+// written: its name (ArchiveEntryName.h), its kind (a symbolic link, device,
+// pipe or socket refuses the archive), its encryption and compression
+// method, the number of entries and the total unpacked size. Files are
+// created exclusively: a file that exists stays as it is. Folders are
+// entered without following symbolic links, so nothing lands outside the
+// destination. When anything fails, whatever this run created is removed
+// again, so no partial files stay.
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+struct TArchiveLimits {
+    // Map sets are pictures and hotspot files: tens of MB, a few hundred
+    // files.
+    qint64 MaxUnpackedBytes = qint64(1024) * 1024 * 1024;
+    qint64 MaxEntries = 20000;
+};
+
+struct TArchiveOutcome {
+    bool Ok = false;
+    // Why it failed, for the user; empty when it worked.
+    QString Message;
+    // Folders, then files made, relative to the destination.
+    QStringList Created;
+    // Files of the archive that existed already and were left alone.
+    QStringList Kept;
+};
+
+// destination: an existing folder (with or without a trailing "/").
+TArchiveOutcome ExtractMapArchive(const QString& archivePath, const QString& destination,
+                                  const TArchiveLimits& limits = TArchiveLimits());

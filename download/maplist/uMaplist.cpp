@@ -1,0 +1,253 @@
+#include "uMaplist.h"
+
+#include "CatalogueAddress.h"
+#include "CatalogueLinks.h"
+#include "PictozUtils.h"
+#include "gui/Dialogs.h"
+#include "gui/EventGuard.h"
+#include "gui/Panel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <limits>
+
+TMaplistForm::TMaplistForm(QString programFolder, QString registryPath, QWidget* parent)
+    : QDialog(parent), FProgramFolder(std::move(programFolder)), FRegistryPath(std::move(registryPath))
+{
+    setWindowTitle(QStringLiteral("Available Maps "));
+    resize(544, 375);
+    move(99, 0);
+
+    TopPanel = new TCustomPanel(this);
+    TopPanel->setObjectName(QStringLiteral("TopPanel"));
+    TopPanel->setFixedHeight(57);
+
+    InstallBitBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Install"), TopPanel);
+    InstallBitBtn->setObjectName(QStringLiteral("InstallBitBtn"));
+    InstallBitBtn->setGeometry(40, 8, 75, 25);
+    InstallBitBtn->setEnabled(false);
+    NavigateBitBtn = new QPushButton(style()->standardIcon(QStyle::SP_DirLinkIcon), QStringLiteral("Navigate"), TopPanel);
+    NavigateBitBtn->setObjectName(QStringLiteral("NavigateBitBtn"));
+    NavigateBitBtn->setGeometry(128, 8, 75, 25);
+    CancelBitBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), TopPanel);
+    CancelBitBtn->setObjectName(QStringLiteral("CancelBitBtn"));
+    CancelBitBtn->setGeometry(216, 8, 75, 25);
+    for (QPushButton* button : {InstallBitBtn, NavigateBitBtn, CancelBitBtn})
+        button->setAutoDefault(false);
+    Label1 = new QLabel(TopPanel);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(312, 16, 200, 16);
+    DownloadProgressBar = new QProgressBar(TopPanel);
+    DownloadProgressBar->setObjectName(QStringLiteral("DownloadProgressBar"));
+    DownloadProgressBar->setGeometry(24, 40, 489, 16);
+    DownloadProgressBar->setRange(0, 100);
+    DownloadProgressBar->setValue(0);
+    DownloadProgressBar->setTextVisible(false);
+
+    ListView1 = new QTableWidget(0, 2, this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setHorizontalHeaderLabels({QStringLiteral("Map"), QStringLiteral("Location")});
+    ListView1->setColumnWidth(0, 120);
+    ListView1->setColumnWidth(1, 300);
+    ListView1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ListView1->verticalHeader()->hide();
+    ListView1->setShowGrid(true);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setWordWrap(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(TopPanel);
+    layout->addWidget(ListView1, 1);
+
+    setTabOrder(InstallBitBtn, CancelBitBtn);
+    setTabOrder(CancelBitBtn, NavigateBitBtn);
+
+    WIGetURL1.SetApplicationName(QStringLiteral("http generic"));
+    WIGetURL1.OnHeaderReceived = [this](TWIGetURL& sender, void* handle, int status, bool& retrieveDoc) {
+        WIGetURL1HeaderReceived(sender, handle, status, retrieveDoc);
+    };
+    WIGetURL1.OnIdle = [this](TWIGetURL& sender) { WIGetURL1Idle(sender); };
+    // Before the first byte (name lookup, connecting, a server that is slow
+    // to answer) the dialog stays live too.
+    WIGetURL1.OnStatus = [this](TWIGetURL&, int, const void*, quint32) { KeepResponsive(); };
+    WIGetURL1.OnWaiting = [this](TWIGetURL&) { KeepResponsive(); };
+    HTMLParser1.OnHTMLTag = [this](THTMLParser& sender, TTagNode& node) { HTMLParser1HTMLTag(sender, node); };
+
+    FRefreshTimer.setSingleShot(true);
+    FRefreshTimer.setInterval(0);
+    connect(&FRefreshTimer, &QTimer::timeout, this, Guarded([this] { RefreshList(); }));
+    connect(ListView1, &QTableWidget::itemSelectionChanged, this, Guarded([this] { ListView1SelectItem(); }));
+    connect(ListView1, &QAbstractItemView::doubleClicked, this, Guarded([this] { ListView1DblClick(); }));
+    connect(InstallBitBtn, &QPushButton::clicked, this, Guarded([this] { InstallBitBtnClick(); }));
+    connect(NavigateBitBtn, &QPushButton::clicked, this, Guarded([this] { NavigateBitBtnClick(); }));
+    connect(CancelBitBtn, &QPushButton::clicked, this, Guarded([this] { CancelBitBtnClick(); }));
+}
+
+TMaplistForm::~TMaplistForm()
+{
+    // The events point at this dialog's widgets.
+    WIGetURL1.OnHeaderReceived = nullptr;
+    WIGetURL1.OnIdle = nullptr;
+    WIGetURL1.OnStatus = nullptr;
+    WIGetURL1.OnWaiting = nullptr;
+    HTMLParser1.OnHTMLTag = nullptr;
+}
+
+void TMaplistForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    GuardEvent([&] {
+        if (!event->spontaneous())
+            FormShow();
+    });
+}
+
+void TMaplistForm::hideEvent(QHideEvent* event)
+{
+    // A dialog closed before its catalogue fetch began does not fetch.
+    FRefreshTimer.stop();
+    QDialog::hideEvent(event);
+}
+
+void TMaplistForm::FormShow()
+{
+    FMapsInstalled = false;
+    FCancelRequested = false;
+    WIGetURL1.SetURL(CatalogueAddress(FRegistryPath));
+    ListView1->setRowCount(0);
+    FRefreshTimer.start();
+}
+
+void TMaplistForm::RefreshList()
+{
+    if (!isVisible() || WIGetURL1.Retrieving())
+        return;
+    FRefreshing = true;
+    struct Done {
+        bool& Flag;
+        ~Done() { Flag = false; }
+    } done{FRefreshing};
+    ListView1->setRowCount(0);
+    try {
+        if (WIGetURL1.Fetch() != 0)
+            return; // the list stays empty; nothing is said
+        KeepResponsive();
+    } catch (const ERetrievalCancelled&) {
+        return;
+    }
+    HTMLParser1.Parse(std::string_view(WIGetURL1.Data().constData(), static_cast<std::size_t>(WIGetURL1.Data().size())));
+}
+
+void TMaplistForm::HTMLParser1HTMLTag(THTMLParser&, TTagNode& node)
+{
+    const std::optional<TMapLink> link = MapLinkOf(node);
+    if (!link)
+        return;
+    const int row = ListView1->rowCount();
+    ListView1->insertRow(row);
+    ListView1->setItem(row, 0, new QTableWidgetItem(link->Caption));
+    ListView1->setItem(row, 1, new QTableWidgetItem(link->Location));
+}
+
+void TMaplistForm::ListView1SelectItem()
+{
+    InstallBitBtn->setEnabled(true);
+}
+
+QString TMaplistForm::SelectedLocation() const
+{
+    const QModelIndexList rows = ListView1->selectionModel()->selectedRows(1);
+    if (rows.isEmpty())
+        return QString();
+    const QTableWidgetItem* item = ListView1->item(rows.first().row(), 1);
+    return item ? item->text() : QString();
+}
+
+void TMaplistForm::InstallBitBtnClick()
+{
+    if (ListView1->selectionModel()->hasSelection())
+        InstallMap(SelectedLocation());
+}
+
+void TMaplistForm::ListView1DblClick()
+{
+    if (!ListView1->selectionModel()->hasSelection())
+        return;
+    InstallMap(SelectedLocation());
+    Label1->clear();
+}
+
+void TMaplistForm::NavigateBitBtnClick()
+{
+    // The catalogue, also while an archive is being fetched.
+    ShellOpen(Installer.Running() ? CatalogueAddress(FRegistryPath) : WIGetURL1.URL());
+}
+
+void TMaplistForm::CancelBitBtnClick()
+{
+    reject();
+}
+
+void TMaplistForm::reject()
+{
+    if (WIGetURL1.Retrieving())
+        FCancelRequested = true;
+    QDialog::reject();
+}
+
+void TMaplistForm::WIGetURL1HeaderReceived(TWIGetURL& sender, void*, int, bool& retrieveDoc)
+{
+    Label1->setText(QStringLiteral("Downloading ..."));
+    bool ok = false;
+    const qint64 length = sender.ContentLength().toLongLong(&ok, 10);
+    const int maximum = ok && length > 0 && length <= std::numeric_limits<int>::max() ? static_cast<int>(length) : 0;
+    DownloadProgressBar->setMaximum(maximum);
+    retrieveDoc = true;
+    KeepResponsive();
+}
+
+void TMaplistForm::WIGetURL1Idle(TWIGetURL& sender)
+{
+    KeepResponsive();
+    if (DownloadProgressBar->maximum() > 0)
+        DownloadProgressBar->setValue(static_cast<int>(std::min<qint64>(sender.TotalBytes(), DownloadProgressBar->maximum())));
+}
+
+void TMaplistForm::KeepResponsive()
+{
+    QApplication::processEvents();
+    if (FCancelRequested)
+        throw ERetrievalCancelled();
+}
+
+void TMaplistForm::InstallMap(const QString& location)
+{
+    if (Installer.Running() || WIGetURL1.Retrieving())
+        return;
+    FCancelRequested = false;
+    const TMapInstaller::TOutcome outcome = Installer.Install(location, FProgramFolder);
+    switch (outcome.Result) {
+    case TMapInstaller::TResult::Busy:
+    case TMapInstaller::TResult::Cancelled:
+        return;
+    case TMapInstaller::TResult::DownloadFailed:
+    case TMapInstaller::TResult::UnpackFailed:
+        Dialogs().MessageDlg(outcome.Message, TMsgDlgType::mtError, mbOK);
+        break;
+    case TMapInstaller::TResult::Installed:
+        break;
+    }
+    FMapsInstalled = true;
+    accept();
+}

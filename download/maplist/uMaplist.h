@@ -1,0 +1,85 @@
+#pragma once
+// The dialog "Available Maps ": lists the map sets the catalogue page
+// offers as links and installs the one the user picks into the program
+// folder. Shown modally by the main window, which rescans the program
+// folder when MapsInstalled is set afterwards.
+//
+// Retrievals run on the user-interface thread; the getter's events let
+// window messages run, so the progress bar moves and "Cancel" (or the
+// close box, or Escape) ends a running retrieval at its next event.
+
+#include "GetURL.h"
+#include "HTMLParser.h"
+#include "MapInstaller.h"
+
+#include <QDialog>
+#include <QTimer>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class TCustomPanel;
+
+class TMaplistForm : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(bool MapsInstalled READ MapsInstalled)
+public:
+    // programFolder: where map sets are unpacked (ends with "/");
+    // registryPath: the registry file that may hold the catalogue address
+    // (CatalogueAddress.h), read at each showing.
+    TMaplistForm(QString programFolder, QString registryPath, QWidget* parent = nullptr);
+    ~TMaplistForm() override;
+
+    // False when the dialog is shown; True once an install has run through
+    // its steps, whether or not the download and the unpacking worked.
+    bool MapsInstalled() const { return FMapsInstalled; }
+
+    TCustomPanel* TopPanel = nullptr;
+    QTableWidget* ListView1 = nullptr;
+    QPushButton* InstallBitBtn = nullptr;
+    QPushButton* NavigateBitBtn = nullptr;
+    QPushButton* CancelBitBtn = nullptr;
+    QLabel* Label1 = nullptr;
+    QProgressBar* DownloadProgressBar = nullptr;
+    THTMLParser HTMLParser1;
+    TWIGetURL WIGetURL1;
+    TMapInstaller Installer{WIGetURL1};
+
+    void FormShow();
+    void RefreshList();
+    void HTMLParser1HTMLTag(THTMLParser& sender, TTagNode& node);
+    void ListView1SelectItem();
+    void InstallBitBtnClick();
+    void ListView1DblClick();
+    void NavigateBitBtnClick();
+    void CancelBitBtnClick();
+    void WIGetURL1HeaderReceived(TWIGetURL& sender, void* requestHandle, int statusCode, bool& retrieveDoc);
+    void WIGetURL1Idle(TWIGetURL& sender);
+    void InstallMap(const QString& location);
+
+    // The Location of the selected row; empty when none is selected.
+    QString SelectedLocation() const;
+    // The dialog is shown and its catalogue fetch has not ended yet.
+    bool RefreshPending() const { return FRefreshTimer.isActive() || FRefreshing; }
+
+public slots:
+    // Ends a running retrieval too.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    // Lets window messages run; ends the retrieval when the user cancelled.
+    void KeepResponsive();
+
+    QString FProgramFolder;
+    QString FRegistryPath;
+    bool FMapsInstalled = false;
+    bool FCancelRequested = false;
+    bool FRefreshing = false;
+    // The catalogue is fetched once the dialog is on screen.
+    QTimer FRefreshTimer;
+};

@@ -1,0 +1,174 @@
+#include "MapArchive.h"
+
+#include "TestFiles.h"
+#include "ZipBuilder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A scratch folder holding the destination "program/" and the archive
+// beside it, so that anything written outside the destination shows.
+class MapArchive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Scratch.isValid());
+        ASSERT_TRUE(QDir().mkpath(Program()));
+    }
+    QString Program() const { return Scratch.filePath(QStringLiteral("program")); }
+    QString ArchivePath() const { return Scratch.filePath(QStringLiteral("set.zip")); }
+    QString InProgram(const QString& relative) const { return Program() + u'/' + relative; }
+
+    TArchiveOutcome Extract(const std::vector<ZipEntry>& entries, const TArchiveLimits& limits = TArchiveLimits())
+    {
+        WriteZip(ArchivePath(), entries);
+        return ExtractMapArchive(ArchivePath(), Program(), limits);
+    }
+    // The scratch folder without the archive: what the extraction left.
+    QStringList Left() const
+    {
+        QStringList names = TreeBelow(Scratch.path());
+        names.removeAll(QStringLiteral("set.zip"));
+        return names;
+    }
+
+    QTemporaryDir Scratch;
+};
+
+TEST_F(MapArchive, UnpacksEveryEntryBelowTheDestinationUnderItsFolderNames)
+{
+    const TArchiveOutcome outcome = Extract({ZipFolder("Oceania/"), ZipFile("Oceania/Oceania.hsf", "Oceania.jpg/Fiji=-1;1,1;5,5;\r\n"),
+                                             ZipFile("Oceania/Oceania.jpg", std::string(100000, 'j')),
+                                             // Parent folders that have no entry of their own are made too.
+                                             ZipFile("Oceania\\Islands\\Small.hsf", "x\r\n")});
+    ASSERT_TRUE(outcome.Ok) << outcome.Message.toStdString();
+    EXPECT_EQ(Left(), (QStringList{"program/", "program/Oceania/", "program/Oceania/Islands/", "program/Oceania/Islands/Small.hsf",
+                                   "program/Oceania/Oceania.hsf", "program/Oceania/Oceania.jpg"}));
+    EXPECT_EQ(ReadBytes(InProgram("Oceania/Oceania.hsf")), "Oceania.jpg/Fiji=-1;1,1;5,5;\r\n");
+    EXPECT_EQ(ReadBytes(InProgram("Oceania/Oceania.jpg")).size(), 100000);
+    EXPECT_TRUE(outcome.Kept.isEmpty());
+    // Files get ordinary permissions, whatever the archive stored.
+    EXPECT_FALSE(QFileInfo(InProgram("Oceania/Oceania.hsf")).isExecutable());
+}
+
+TEST_F(MapArchive, ExistingFilesStayAsTheyAre)
+{
+    QDir().mkpath(InProgram("Europe"));
+    WriteBytes(InProgram("Europe/Europe.hsf"), "mine\r\n");
+    QDir().mkpath(InProgram("Europe/Europe.jpg")); // a folder where the archive has a file
+    const TArchiveOutcome outcome =
+        Extract({ZipFile("Europe/Europe.hsf", "theirs\r\n"), ZipFile("Europe/Europe.jpg", "picture"), ZipFile("Europe/Rivers.hsf", "new\r\n")});
+    ASSERT_TRUE(outcome.Ok) << outcome.Message.toStdString();
+    EXPECT_EQ(ReadBytes(InProgram("Europe/Europe.hsf")), "mine\r\n");
+    EXPECT_TRUE(QFileInfo(InProgram("Europe/Europe.jpg")).isDir());
+    EXPECT_EQ(ReadBytes(InProgram("Europe/Rivers.hsf")), "new\r\n");
+    EXPECT_EQ(outcome.Kept, (QStringList{"Europe/Europe.hsf", "Europe/Europe.jpg"}));
+    EXPECT_EQ(outcome.Created, QStringList{"Europe/Rivers.hsf"});
+}
+
+struct HostileCase {
+    const char* Label;
+    ZipEntry Entry;
+    const char* Why;
+};
+
+class HostileEntries : public MapArchive, public ::testing::WithParamInterface<HostileCase> {};
+
+// One bad entry refuses the whole archive before anything is written, the
+// good entries before it included.
+TEST_P(HostileEntries, RefuseTheArchiveAndWriteNothing)
+{
+    const HostileCase& c = GetParam();
+    const bool absoluteExisted = QFileInfo::exists(QStringLiteral("/tmp/abs"));
+    const TArchiveOutcome outcome = Extract({ZipFile("Set/ok.hsf", "ok\r\n"), c.Entry, ZipFile("Set/after.hsf", "x\r\n")});
+    EXPECT_FALSE(outcome.Ok);
+    EXPECT_EQ(outcome.Message, QStringLiteral("The archive holds an entry that may not be unpacked: \"%1\" (%2).")
+                                   .arg(QString::fromStdString(c.Entry.Name), QString::fromUtf8(c.Why)));
+    EXPECT_EQ(Left(), QStringList{"program/"});
+    if (!absoluteExisted) {
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/abs")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostileEntries,
+    ::testing::Values(HostileCase{"Parent", ZipFile("../e1", "e1"), "a \"..\" part"},
+                      HostileCase{"Absolute", ZipFile("/tmp/abs", "abs"), "an absolute path"},
+                      HostileCase{"ParentInside", ZipFile("a/../../e2", "e2"), "a \"..\" part"},
+                      HostileCase{"BackslashParent", ZipFile("..\\e3", "e3"), "a \"..\" part"},
+                      HostileCase{"DriveLetter", ZipFile("C:\\e4", "e4"), "a drive letter"},
+                      HostileCase{"SymbolicLink", {"Set/link", "/etc/passwd", ZipEntry::Kind::SymbolicLink, false}, "a symbolic link"},
+                      HostileCase{"Device", {"Set/dev", "", ZipEntry::Kind::Device, false}, "a device or other special file"}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(MapArchive, ASymbolicLinkInTheDestinationIsNotFollowed)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), InProgram("Asia")));
+    const TArchiveOutcome outcome = Extract({ZipFile("Asia/Asia.hsf", "x\r\n")});
+    EXPECT_FALSE(outcome.Ok);
+    EXPECT_TRUE(outcome.Message.startsWith(QStringLiteral("Cannot create the folder %1/Asia: ").arg(Program())))
+        << outcome.Message.toStdString();
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+}
+
+TEST_F(MapArchive, TooManyEntriesOrTooManyBytesAreRefusedBeforeWriting)
+{
+    TArchiveLimits limits;
+    limits.MaxEntries = 3;
+    limits.MaxUnpackedBytes = 1024 * 1024;
+    TArchiveOutcome outcome = Extract({ZipFile("a/1", "1"), ZipFile("a/2", "2"), ZipFile("a/3", "3"), ZipFile("a/4", "4")}, limits);
+    EXPECT_FALSE(outcome.Ok);
+    EXPECT_EQ(outcome.Message, "The archive holds 4 entries; a map set may have at most 3.");
+    EXPECT_EQ(Left(), QStringList{"program/"});
+
+    // A few KB that unpack to 2 MB: a bomb for these limits.
+    outcome = Extract({ZipFile("a/small", "s"), ZipFile("a/bomb", std::string(2 * 1024 * 1024, '\0'))}, limits);
+    EXPECT_FALSE(outcome.Ok);
+    EXPECT_EQ(outcome.Message, "The archive unpacks to more than 1 MB; a map set may take at most that.");
+    EXPECT_EQ(Left(), QStringList{"program/"});
+}
+
+// Data that fails its checksum is found only while unpacking: what was
+// written before it goes again, folders included.
+TEST_F(MapArchive, ADamagedEntryTakesBackWhatWasWritten)
+{
+    QDir().mkpath(InProgram("Africa"));
+    WriteBytes(InProgram("Africa/Old.hsf"), "old\r\n");
+    const std::string damaged = "this entry will fail its checksum";
+    const QByteArray bytes = WithDamagedData(ZipBytes({ZipFile("Africa/Africa.hsf", "a\r\n"), ZipFile("Africa/Deep/Nile.hsf", "n\r\n"),
+                                                       ZipFile("Africa/Old.hsf", "theirs"), ZipFile("Africa/Bad.jpg", damaged, true)}),
+                                             damaged);
+    WriteBytes(ArchivePath(), bytes);
+    const TArchiveOutcome outcome = ExtractMapArchive(ArchivePath(), Program());
+    EXPECT_FALSE(outcome.Ok);
+    EXPECT_TRUE(outcome.Message.startsWith("The archive is damaged: Africa/Bad.jpg cannot be unpacked (")) << outcome.Message.toStdString();
+    EXPECT_EQ(Left(), (QStringList{"program/", "program/Africa/", "program/Africa/Old.hsf"}));
+    EXPECT_EQ(ReadBytes(InProgram("Africa/Old.hsf")), "old\r\n");
+}
+
+TEST_F(MapArchive, WhatIsNoArchiveSaysSo)
+{
+    const QByteArray whole = ZipBytes({ZipFile("Asia/Asia.hsf", std::string(5000, 'x'))});
+    struct Case {
+        const char* Label;
+        QByteArray Bytes;
+    };
+    for (const Case& c : {Case{"html", "<html>Not Found</html>"}, Case{"empty", ""}, Case{"truncated", whole.left(whole.size() - 30)},
+                          Case{"half", whole.left(whole.size() / 2)}}) {
+        WriteBytes(ArchivePath(), c.Bytes);
+        const TArchiveOutcome outcome = ExtractMapArchive(ArchivePath(), Program());
+        EXPECT_FALSE(outcome.Ok) << c.Label;
+        EXPECT_TRUE(outcome.Message.startsWith("The download is not a map set: it is no zip archive, or a damaged one ("))
+            << c.Label << ": " << outcome.Message.toStdString();
+        EXPECT_EQ(Left(), QStringList{"program/"}) << c.Label;
+    }
+    const TArchiveOutcome missing = ExtractMapArchive(Scratch.filePath("none.zip"), Program());
+    EXPECT_FALSE(missing.Ok);
+}
+
+} // namespace

@@ -1,0 +1,509 @@
+#include "../trees/TreeFixtures.h"
+#include "FakeDialogs.h"
+#include "LoopbackHttpServer.h"
+#include "ZipBuilder.h"
+#include "browse/uListBrowseMaps.h"
+#include "dialogs/uOptionsForm.h"
+#include "gui/Shell.h"
+#include "gui/Timer.h"
+#include "settings/uZarnController.h"
+#include "trees/uPictozonesTreeView.h"
+#include "uMaplist.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <mutex>
+
+namespace {
+
+class RecordingShell final : public IShell {
+public:
+    void Open(const QString& target) override { Opened << target; }
+    QStringList Opened;
+};
+
+// A double click as the window system delivers one: press, release,
+// press, double click, release.
+void DoubleClick(QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(widget, &twice);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
+std::string NotFound()
+{
+    return "HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nNot Found";
+}
+
+// A program folder below a scratch folder (so that anything written
+// outside it shows), the settings, a loopback server answering from a
+// table, ZARNPICK_CATALOGUE pointing at its /maps, and the dialog.
+class MaplistForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
+            ::unsetenv(name);
+        ASSERT_TRUE(QDir().mkpath(Program() + "Components"));
+        ASSERT_TRUE(QDir().mkpath(Temporary()));
+        WriteIcon(Program() + "Components/map.bmp", kFolderFace, Qt::red);
+        WriteIcon(Program() + "Components/hsf2.bmp", kHsfFace, Qt::black);
+        WriteIcon(Program() + "Components/jpg.bmp", kJpgFace, Qt::black);
+        ProgramScope.emplace(Program());
+        Server = std::make_unique<LoopbackHttpServer>(
+            [this](const std::string& head, LoopbackHttpServer::Connection& connection) { Respond(head, connection); });
+        ::setenv("ZARNPICK_CATALOGUE", Server->Url("/maps").c_str(), 1);
+        CreateSettings(RegistryPath(), Program());
+        Form = std::make_unique<TMaplistForm>(Program(), RegistryPath());
+        Form->Installer.SetTemporaryRoot(Temporary());
+    }
+    void TearDown() override
+    {
+        Window.reset();
+        Form.reset();
+        Server.reset();
+        DestroySettings();
+        ::unsetenv("ZARNPICK_CATALOGUE");
+    }
+
+    QString Program() const { return Scratch.filePath("program/"); }
+    QString Temporary() const { return Scratch.filePath("tmp"); }
+    QString RegistryPath() const { return Scratch.filePath("registry.reg"); }
+    QString Url(const std::string& path) const { return QString::fromStdString(Server->Url(path)); }
+
+    void SetResponse(const std::string& target, std::string response)
+    {
+        std::lock_guard lock(Mutex);
+        Responses[target] = std::move(response);
+    }
+    // A handler of its own for one target (runs on the server's thread).
+    void SetHandler(const std::string& target, LoopbackHttpServer::Handler handler)
+    {
+        std::lock_guard lock(Mutex);
+        Handlers[target] = std::move(handler);
+    }
+    void Respond(const std::string& head, LoopbackHttpServer::Connection& connection)
+    {
+        const std::string target = LoopbackHttpServer::RequestTarget(head);
+        LoopbackHttpServer::Handler handler;
+        std::string response = NotFound();
+        {
+            std::lock_guard lock(Mutex);
+            if (const auto it = Handlers.find(target); it != Handlers.end())
+                handler = it->second;
+            else if (const auto found = Responses.find(target); found != Responses.end())
+                response = found->second;
+        }
+        if (handler)
+            handler(head, connection);
+        else
+            connection.Send(response);
+    }
+    QStringList Targets() const
+    {
+        QStringList targets;
+        for (const std::string& head : Server->Requests())
+            targets << QString::fromStdString(LoopbackHttpServer::RequestTarget(head));
+        return targets;
+    }
+
+    // A catalogue page linking each name to /mapsets/<name>.zip.
+    void ServeCatalogue(const QStringList& sets)
+    {
+        std::string page = "<html><body><h1>Maps</h1><ul>\r\n";
+        for (const QString& set : sets)
+            page += "<li><a href=\"" + Server->Url("/mapsets/" + set.toStdString() + ".zip") + "\">" + set.toStdString() + "</a>\r\n";
+        page += "</ul></body></html>\r\n";
+        SetResponse("/maps", LoopbackHttpServer::Ok(page));
+    }
+    void ServeArchive(const QString& set, const QByteArray& zip)
+    {
+        SetResponse("/mapsets/" + set.toStdString() + ".zip", LoopbackHttpServer::Ok(zip.toStdString()));
+    }
+    // A set folder with a picture and a hotspot file naming one region.
+    static QByteArray MapSet(const std::string& set, const std::string& target)
+    {
+        QTemporaryDir folder;
+        WritePicture(folder.filePath("p.bmp"), 60, 40);
+        const QByteArray picture = ReadBytes(folder.filePath("p.bmp"));
+        return ZipBytes({ZipFolder(set + "/"), ZipFile(set + "/" + set + ".bmp", picture.toStdString()),
+                         ZipFile(set + "/" + set + ".hsf", set + ".bmp/" + target + "=-1;5,5;30,30;\r\n")});
+    }
+
+    // Shows the dialog and lets its catalogue fetch run.
+    void ShowAndList()
+    {
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        QTRY_VERIFY(!Form->RefreshPending());
+    }
+    QStringList Rows() const
+    {
+        QStringList rows;
+        for (int row = 0; row < Form->ListView1->rowCount(); ++row)
+            rows << Form->ListView1->item(row, 0)->text() + " | " + Form->ListView1->item(row, 1)->text();
+        return rows;
+    }
+    void Select(const QString& location)
+    {
+        for (int row = 0; row < Form->ListView1->rowCount(); ++row)
+            if (Form->ListView1->item(row, 1)->text() == location) {
+                Form->ListView1->selectRow(row);
+                return;
+            }
+        FAIL() << "no row for " << location.toStdString();
+    }
+    // Runs check every few milliseconds, from inside whatever loop runs
+    // (the modal dialog's, a retrieval's), until it returns true.
+    void WhenReady(std::function<bool()> check)
+    {
+        auto* poll = new QTimer(Form.get());
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, check = std::move(check)] {
+            if (check()) {
+                poll->stop();
+                poll->deleteLater();
+            }
+        });
+        poll->start(5);
+    }
+    QStringList Left() const
+    {
+        QStringList names = TreeBelow(Scratch.path());
+        names.removeAll("registry.reg");
+        names.removeAll("registry.reg.lock");
+        return names;
+    }
+    QStringList TreeTexts() const
+    {
+        QStringList texts;
+        for (TTreeNode* node = Window->TreeView()->FirstNode(); node; node = node->GetNext())
+            texts << node->Text();
+        return texts;
+    }
+
+    QTemporaryDir Scratch;
+    std::optional<ScopedProgramFolder> ProgramScope;
+    FakeDialogs Dialogs;
+    std::unique_ptr<LoopbackHttpServer> Server;
+    std::mutex Mutex;
+    std::map<std::string, std::string> Responses;
+    std::map<std::string, LoopbackHttpServer::Handler> Handlers;
+    std::unique_ptr<TMaplistForm> Form;
+    ManualTimers Timers;
+    TAppForms Forms;
+    std::unique_ptr<TListBrowseMaps> Window;
+};
+
+TEST_F(MaplistForm, ListsTheLinksOfTheCataloguePage)
+{
+    const std::string europe = Server->Url("/mapsets/europe-map.zip");
+    const std::string page = "<html><body><ul>\r\n"
+                             "<li><A HREF=\"" + europe + "\">Europe &amp; Asia</A>\r\n"
+                             "<li><a href=\"http://127.0.0.1/sets/Map.zip\">Capital M only</a>\r\n"
+                             "<li><a href =\"http://127.0.0.1/maps/blank.zip\">blank before =</a>\r\n"
+                             "<li><a href=  http://127.0.0.1/maps/after.zip>blanks after =</a>\r\n"
+                             "<li><a href=\"maps/europe.zip\">relative</a>\r\n"
+                             "<li><a href=\"" + europe + "\">Europe &amp; Asia</a>\r\n"
+                             "</ul></body></html>\r\n";
+    SetResponse("/maps", LoopbackHttpServer::Ok(page));
+    ShowAndList();
+    EXPECT_EQ(Form->windowTitle(), "Available Maps ");
+    EXPECT_EQ(Form->ListView1->horizontalHeaderItem(0)->text(), "Map");
+    EXPECT_EQ(Form->ListView1->horizontalHeaderItem(1)->text(), "Location");
+    const QString e = QString::fromStdString(europe);
+    // In the order the links close; the duplicate stays.
+    EXPECT_EQ(Rows(), (QStringList{"Europe &amp; Asia | " + e, "blanks after = | http://127.0.0.1/maps/after.zip",
+                                   "relative | maps/europe.zip", "Europe &amp; Asia | " + e}));
+    EXPECT_FALSE(Form->InstallBitBtn->isEnabled());
+    EXPECT_EQ(Form->Label1->text(), "Downloading ...");
+    EXPECT_EQ(Form->DownloadProgressBar->maximum(), int(page.size()));
+    EXPECT_EQ(Form->DownloadProgressBar->value(), int(page.size()));
+    EXPECT_FALSE(Form->MapsInstalled());
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    ASSERT_EQ(Targets(), QStringList{"/maps"});
+    EXPECT_NE(Server->Requests()[0].find("User-Agent: http generic\r\n"), std::string::npos);
+
+    // Selecting enables "Install" for good.
+    Form->ListView1->selectRow(0);
+    EXPECT_TRUE(Form->InstallBitBtn->isEnabled());
+    Form->ListView1->clearSelection();
+    EXPECT_TRUE(Form->InstallBitBtn->isEnabled());
+}
+
+TEST_F(MaplistForm, APageWithoutLengthIsListedWithoutProgress)
+{
+    SetResponse("/maps", "HTTP/1.0 200 OK\r\n\r\n<a href=\"http://127.0.0.1/maps/a.zip\">A</a>");
+    ShowAndList();
+    EXPECT_EQ(Rows(), QStringList{"A | http://127.0.0.1/maps/a.zip"});
+    EXPECT_EQ(Form->DownloadProgressBar->maximum(), 0);
+}
+
+TEST_F(MaplistForm, InstallWithNothingSelectedDoesNothing)
+{
+    ServeCatalogue({"Oceania"});
+    ServeArchive("Oceania", MapSet("Oceania", "Fiji"));
+    ShowAndList();
+    Form->ListView1->selectRow(0);
+    Form->ListView1->clearSelection();
+    ASSERT_TRUE(Form->InstallBitBtn->isEnabled());
+    Form->InstallBitBtn->click();
+    // A double click on the empty part of the list.
+    QWidget* viewport = Form->ListView1->viewport();
+    DoubleClick(viewport, QPoint(10, viewport->height() - 5));
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_FALSE(Form->MapsInstalled());
+    EXPECT_EQ(Targets(), QStringList{"/maps"});
+    EXPECT_EQ(Left(), (QStringList{"program/", "program/Components/", "program/Components/hsf2.bmp",
+                                   "program/Components/jpg.bmp", "program/Components/map.bmp", "tmp/"}));
+}
+
+// From the main window's "Download Maps" to the new set in its tree.
+TEST_F(MaplistForm, AnInstalledSetAppearsInTheMainWindow)
+{
+    QDir().mkpath(Program() + "Europe");
+    WritePicture(Program() + "Europe/Europe.bmp", 80, 60);
+    WriteBytes(Program() + "Europe/Europe.hsf", "Europe.bmp/France=-1;5,5;30,30;\r\n");
+    ServeCatalogue({"Europe", "Oceania"});
+    ServeArchive("Oceania", MapSet("Oceania", "Fiji"));
+    // Wired as at start-up: the selected-hotspots dialog scans the map files.
+    TOptionsForm options(*ZarnController, *AppRegistry);
+    Forms.OptionsForm = &options;
+    Forms.RefreshMapFiles = [&options] { options.RefreshMapFiles(); };
+    Forms.MaplistForm = Form.get();
+    Window = std::make_unique<TListBrowseMaps>(Forms, Timers);
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    EXPECT_EQ(TreeTexts(), (QStringList{"Maps", "Europe", "Europe"}));
+    Dialogs.Messages.clear(); // the test folder has no pointer.cur, which the window tells
+
+    // Inside the dialog's modal run: once the list is there, a double click
+    // on the set's row.
+    QStringList listed;
+    WhenReady([&] {
+        if (!Form->isVisible() || Form->RefreshPending())
+            return false;
+        listed = Rows();
+        Select(Url("/mapsets/Oceania.zip"));
+        const QRect cell = Form->ListView1->visualRect(Form->ListView1->model()->index(1, 0));
+        DoubleClick(Form->ListView1->viewport(), cell.center());
+        return true;
+    });
+    Window->SpeedButton8Click();
+
+    EXPECT_EQ(listed, (QStringList{"Europe | " + Url("/mapsets/Europe.zip"), "Oceania | " + Url("/mapsets/Oceania.zip")}));
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_TRUE(Form->MapsInstalled());
+    EXPECT_TRUE(Form->Label1->text().isEmpty());
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_TRUE(Dialogs.Errors.isEmpty()) << Dialogs.Errors.join("; ").toStdString();
+    EXPECT_EQ(Targets(), (QStringList{"/maps", "/mapsets/Oceania.zip"}));
+    EXPECT_EQ(ReadBytes(Program() + "Oceania/Oceania.hsf"), "Oceania.bmp/Fiji=-1;5,5;30,30;\r\n");
+    EXPECT_TRUE(QFileInfo(Program() + "Oceania/Oceania.bmp").isFile());
+    EXPECT_EQ(TreeBelow(Temporary()), QStringList());
+    EXPECT_EQ(TreeTexts(), (QStringList{"Maps", "Europe", "Europe", "Oceania", "Oceania"}));
+    // The quiz's lists know the new file too.
+    EXPECT_TRUE(ZarnController->AllHsfFiles.contains(Program() + "Oceania/Oceania.hsf"))
+        << ZarnController->AllHsfFiles.join("; ").toStdString();
+
+    // The next showing starts afresh.
+    ShowAndList();
+    EXPECT_FALSE(Form->MapsInstalled());
+    EXPECT_EQ(Rows().size(), 2);
+    EXPECT_EQ(Targets(), (QStringList{"/maps", "/mapsets/Oceania.zip", "/maps"}));
+    Form->hide();
+    Window.reset();
+}
+
+struct FailedCase {
+    const char* Label;
+    std::function<std::string(const QByteArray& zip)> Response; // null: the link is relative
+    const char* Message; // %1: the location
+};
+
+class FailedInstalls : public MaplistForm, public ::testing::WithParamInterface<FailedCase> {};
+
+// One message, nothing written, the temporary archive gone; the install
+// has run through its steps, so the main window will rescan.
+TEST_P(FailedInstalls, SayWhyOnceAndLeaveNothing)
+{
+    const FailedCase& c = GetParam();
+    const QByteArray zip = ZipBytes({ZipFolder("Asia/"), ZipFile("Asia/Asia.hsf", std::string(30000, 'x'))});
+    QString location = Url("/mapsets/Asia.zip");
+    if (c.Response) {
+        ServeCatalogue({"Asia"});
+        SetResponse("/mapsets/Asia.zip", c.Response(zip));
+    } else {
+        location = "maps/Asia.zip";
+        SetResponse("/maps", LoopbackHttpServer::Ok("<a href=\"maps/Asia.zip\">Asia</a>"));
+    }
+    const QStringList before = Left();
+    ShowAndList();
+    Select(location);
+    Form->InstallBitBtn->click();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, QString::fromUtf8(c.Message).arg(location));
+    EXPECT_EQ(Dialogs.Messages[0].Type, TMsgDlgType::mtError);
+    EXPECT_TRUE(Form->MapsInstalled());
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_EQ(Left(), before);
+    EXPECT_EQ(Form->WIGetURL1.URL(), Url("/maps"));
+    EXPECT_EQ(Targets(), c.Response ? (QStringList{"/maps", "/mapsets/Asia.zip"}) : QStringList{"/maps"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailedInstalls,
+    ::testing::Values(
+        FailedCase{"NotFound", [](const QByteArray&) { return NotFound(); },
+                   "The map set could not be downloaded from %1: Not Found."},
+        FailedCase{"ConnectionCut",
+                   [](const QByteArray& zip) {
+                       return "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(zip.size()) + "\r\n\r\n" +
+                              zip.left(zip.size() / 2).toStdString();
+                   },
+                   "The map set could not be downloaded from %1: Retrieval Interrupted."},
+        FailedCase{"TruncatedArchive",
+                   [](const QByteArray& zip) { return LoopbackHttpServer::Ok(zip.left(zip.size() - 40).toStdString()); },
+                   "The map set from %1 could not be installed.\r"
+                   "The download is not a map set: it is no zip archive, or a damaged one (Not a zip archive)."},
+        FailedCase{"Relative", nullptr, "The map set could not be downloaded from %1: it is not an http address."}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(MaplistForm, FilesThatExistStayAsTheyAre)
+{
+    QDir().mkpath(Program() + "Europe");
+    WriteBytes(Program() + "Europe/Europe.hsf", "mine\r\n");
+    ServeCatalogue({"Europe"});
+    ServeArchive("Europe", ZipBytes({ZipFile("Europe/Europe.hsf", "theirs\r\n"), ZipFile("Europe/Lakes.hsf", "lakes\r\n")}));
+    ShowAndList();
+    Select(Url("/mapsets/Europe.zip"));
+    Form->InstallBitBtn->click();
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_TRUE(Form->MapsInstalled());
+    EXPECT_EQ(ReadBytes(Program() + "Europe/Europe.hsf"), "mine\r\n");
+    EXPECT_EQ(ReadBytes(Program() + "Europe/Lakes.hsf"), "lakes\r\n");
+}
+
+TEST_F(MaplistForm, AHostileArchiveWritesNothingAnywhere)
+{
+    const bool absoluteExisted = QFileInfo::exists("/tmp/abs");
+    ServeCatalogue({"Hostile"});
+    ServeArchive("Hostile", ZipBytes({ZipFile("Hostile/ok.hsf", "ok\r\n"), ZipFile("../e1", "e1"), ZipFile("/tmp/abs", "abs"),
+                                      ZipFile("a/../../e2", "e2"), ZipFile("..\\e3", "e3"), ZipFile("C:\\e4", "e4"),
+                                      {"Hostile/link", "/etc/passwd", ZipEntry::Kind::SymbolicLink, false},
+                                      {"Hostile/dev", "", ZipEntry::Kind::Device, false}}));
+    const QStringList before = Left();
+    ShowAndList();
+    Select(Url("/mapsets/Hostile.zip"));
+    Form->InstallBitBtn->click();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, QStringLiteral("The map set from %1 could not be installed.\r"
+                                                       "The archive holds an entry that may not be unpacked: \"../e1\" (a \"..\" part).")
+                                            .arg(Url("/mapsets/Hostile.zip")));
+    EXPECT_EQ(Left(), before);
+    if (!absoluteExisted) {
+        EXPECT_FALSE(QFileInfo::exists("/tmp/abs"));
+    }
+    EXPECT_TRUE(Form->MapsInstalled());
+}
+
+// The server takes the request and answers nothing: "Cancel" ends the
+// wait, long before the getter would give up.
+TEST_F(MaplistForm, CancelEndsACatalogueFetchThatWaits)
+{
+    std::atomic<bool> answered{false};
+    SetHandler("/maps", [&](const std::string&, LoopbackHttpServer::Connection& connection) {
+        connection.WaitForStop(120000);
+        answered = true;
+    });
+    WhenReady([&] {
+        if (Targets().isEmpty())
+            return false;
+        Form->CancelBitBtn->click();
+        return true;
+    });
+    Form->show();
+    QTRY_VERIFY(!Form->RefreshPending() && !Form->WIGetURL1.Retrieving());
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(Form->ListView1->rowCount(), 0);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_TRUE(Dialogs.Errors.isEmpty());
+}
+
+// While an archive comes in, the progress bar moves, a second install
+// does not start, and "Cancel" ends the download: nothing is unpacked and
+// nothing changed, so no rescan is asked for.
+TEST_F(MaplistForm, DuringADownloadTheDialogStaysLive)
+{
+    const QByteArray zip = ZipBytes({ZipFile("Slow/Slow.hsf", std::string(400000, 'x'), true)});
+    ServeCatalogue({"Slow"});
+    SetHandler("/mapsets/Slow.zip", [&](const std::string&, LoopbackHttpServer::Connection& connection) {
+        connection.Send("HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(zip.size()) + "\r\n\r\n");
+        connection.Send(zip.left(zip.size() / 2).toStdString());
+        connection.WaitForStop(120000);
+    });
+    ShowAndList();
+    Select(Url("/mapsets/Slow.zip"));
+    int seen = 0;
+    WhenReady([&] {
+        if (Form->DownloadProgressBar->maximum() != zip.size() || Form->DownloadProgressBar->value() < zip.size() / 2)
+            return false;
+        seen = Form->DownloadProgressBar->value();
+        Form->InstallBitBtn->click();
+        const QRect cell = Form->ListView1->visualRect(Form->ListView1->model()->index(0, 0));
+        DoubleClick(Form->ListView1->viewport(), cell.center());
+        Form->CancelBitBtn->click();
+        return true;
+    });
+    Form->InstallBitBtn->click();
+    EXPECT_EQ(seen, zip.size() / 2);
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_FALSE(Form->MapsInstalled());
+    EXPECT_FALSE(Form->WIGetURL1.Retrieving());
+    EXPECT_EQ(Targets(), (QStringList{"/maps", "/mapsets/Slow.zip"}));
+    EXPECT_FALSE(QFileInfo::exists(Program() + "Slow"));
+    EXPECT_EQ(TreeBelow(Temporary()), QStringList());
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_TRUE(Dialogs.Errors.isEmpty());
+    EXPECT_EQ(Form->WIGetURL1.URL(), Url("/maps"));
+}
+
+// No server: an empty list, no message, and "Cancel" closes the dialog.
+// The address comes from the registry when the environment names none;
+// "Navigate" opens it.
+TEST_F(MaplistForm, WithoutAServerTheListStaysEmpty)
+{
+    int closedPort = 0;
+    {
+        LoopbackHttpServer gone(LoopbackHttpServer::Reply(""));
+        closedPort = gone.Port();
+    }
+    const QString address = QStringLiteral("http://127.0.0.1:%1/maps").arg(closedPort);
+    ::unsetenv("ZARNPICK_CATALOGUE");
+    WriteBytes(RegistryPath(), "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick]\r\n\"CatalogueURL\"=\"" +
+                                   address.toUtf8() + "\"\r\n");
+    ShowAndList();
+    EXPECT_EQ(Form->WIGetURL1.URL(), address);
+    EXPECT_EQ(Form->ListView1->rowCount(), 0);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    RecordingShell shell;
+    ScopedShell shellScope(shell);
+    Form->NavigateBitBtn->click();
+    EXPECT_EQ(shell.Opened, QStringList{address});
+    Form->CancelBitBtn->click();
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_FALSE(Form->MapsInstalled());
+}
+
+} // namespace
