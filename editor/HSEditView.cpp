@@ -31,7 +31,8 @@ void THSEditForm::SizePaintBox()
 
 void THSEditForm::SetZoom(int value)
 {
-    if (value == FZoom)
+    // A drag keeps its place in screen pixels: the zoom waits for its end.
+    if (value == FZoom || FState.Moving || FState.Resizing)
         return;
     // The picture point in the middle of the view stays there.
     QScrollBar* horizontal = FScrollBox->horizontalScrollBar();
@@ -201,7 +202,7 @@ void THSEditForm::UpdateButtons()
     status.PictureLoaded = FEditorPicture.has_value();
     status.Drawing = FState.DrawingMode;
     status.SelectedIndex = FSelectedIndex;
-    status.Modified = FModified;
+    status.Modified = FChanged;
     const TToolStates states = ToolStates(status);
     const std::pair<const char*, bool> actions[] = {
         {"FileSave", states.Save},           {"FileCancel", states.Cancel},
