@@ -166,9 +166,10 @@ public:
     std::function<QDate()> Today;
 
     // --- Help ------------------------------------------------------------------------
-    // The help context of F1 now: the highlighted menu item's, else the
-    // focused control's (or its nearest parent's that has one).
-    int CurrentHelpContext() const;
+    // The help context of F1 pressed in control: a menu's highlighted
+    // item's (else the menu's), a control's own or its nearest parent's;
+    // the window's when none has one.
+    int CurrentHelpContext(const QObject* control) const;
     // Opens the editor's help at the section of context.
     void ShowHelp(int context);
 

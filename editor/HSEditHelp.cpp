@@ -27,16 +27,14 @@ bool THSEditForm::BelongsHere(const QObject* object) const
     return false;
 }
 
-int THSEditForm::CurrentHelpContext() const
+int THSEditForm::CurrentHelpContext(const QObject* control) const
 {
-    if (const auto* menu = qobject_cast<const QMenu*>(QApplication::activePopupWidget()); menu && BelongsHere(menu)) {
+    if (const auto* menu = qobject_cast<const QMenu*>(control)) {
         if (const QAction* item = menu->activeAction())
             if (const int context = HelpContextOf(item); context > 0)
                 return context;
-        if (const int context = HelpContextOf(menu); context > 0)
-            return context;
     }
-    if (const int context = HelpContextOf(QApplication::focusWidget()); context > 0 && BelongsHere(QApplication::focusWidget()))
+    if (const int context = HelpContextOf(control); context > 0)
         return context;
     return kWindowHelpContext;
 }
@@ -52,7 +50,7 @@ bool THSEditForm::HandleKey(QObject* receiver, QKeyEvent* event)
     if (!widget || !BelongsHere(widget))
         return false;
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        GuardEvent([&] { ShowHelp(CurrentHelpContext()); });
+        GuardEvent([&] { ShowHelp(CurrentHelpContext(receiver)); });
         return true;
     }
     // The preview covers this window's controls, not its other windows.

@@ -6,6 +6,7 @@
 
 #include "EditorIcons.h"
 #include "EditorShapes.h"
+#include "KeyPreview.h"
 #include "RoundRectOpt.h"
 #include "StatusFolderPanel.h"
 #include "gui/EventGuard.h"
@@ -84,7 +85,8 @@ void THSEditForm::FormCreate()
         button->installEventFilter(this);
     FTree->OnEdited = [this](THSTreeNode* node, QString& text) { DisplayTreeEdited(node, text); };
     // The window previews every key of its controls (Escape, F1).
-    qApp->installEventFilter(this);
+    auto* preview = new TKeyPreview(this);
+    preview->OnKey = [this](QObject* receiver, QKeyEvent* event) { return HandleKey(receiver, event); };
 }
 
 QAction* THSEditForm::AddAction(const QString& name, const QString& caption, const QString& hint,

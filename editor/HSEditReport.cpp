@@ -56,7 +56,7 @@ void THSEditForm::WriteReport(const QString& fileName)
 {
     if (!FWorkCopy)
         return;
-    const TReportHeading heading{FWorkCopy->objectName(), Today ? Today() : QDate::currentDate()};
+    const TReportHeading heading = ReportHeading(FWorkCopy->objectName(), Today ? Today() : QDate::currentDate());
     if (!fileName.isEmpty()) {
         SaveHotspotReport(fileName, heading, FWorkCopy->HotspotsDef());
         return;
@@ -72,7 +72,7 @@ void THSEditForm::WriteReport(const QString& fileName)
 
 void THSEditForm::PrintReport(QPrinter& printer)
 {
-    const TReportHeading heading{FWorkCopy->objectName(), Today ? Today() : QDate::currentDate()};
+    const TReportHeading heading = ReportHeading(FWorkCopy->objectName(), Today ? Today() : QDate::currentDate());
     // Window messages run between lines: the report reads its own copy.
     const TStringList lines = FWorkCopy->HotspotsDef();
     TReportPrinter output(printer);

@@ -130,8 +130,6 @@ bool THSEditForm::eventFilter(QObject* watched, QEvent* event)
     if (!FScrollBox || !FDisplayTree || !FToolBar)
         return QMainWindow::eventFilter(watched, event);
     const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress && HandleKey(watched, static_cast<QKeyEvent*>(event)))
-        return true;
     if (type == QEvent::MouseButtonDblClick &&
         watched == FToolBar->widgetForAction(Action(QStringLiteral("DrawRoundRect")))) {
         GuardEvent([this] { BtnRoundRectDblClick(); });

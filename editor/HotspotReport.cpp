@@ -40,6 +40,11 @@ QString KindLine(const THotspotRecord& rec)
 
 } // namespace
 
+TReportHeading ReportHeading(const QString& name, const QDate& date)
+{
+    return {name, QLocale::system().toString(date, QLocale::ShortFormat)};
+}
+
 bool WriteHotspotReport(const TReportHeading& heading, const TStringList& lines,
                         const std::function<void(const QString& line)>& write,
                         const std::function<bool(int line, int count)>& after)
@@ -48,7 +53,7 @@ bool WriteHotspotReport(const TReportHeading& heading, const TStringList& lines,
     const int p = PictureCount(lines);
     write(QString());
     write(QString());
-    write(heading.Name + QString(32, u' ') + QLocale::system().toString(heading.Date, QLocale::ShortFormat));
+    write(heading.Name + QString(32, u' ') + heading.Date);
     write(QString());
     write(QStringLiteral("     ") + QString::number(p) + QStringLiteral("  ") +
           (p > 1 ? QStringLiteral("Pictures") : QStringLiteral("Picture")));

@@ -11,8 +11,11 @@
 
 struct TReportHeading {
     QString Name; // the working copy's (component) name
-    QDate Date;   // printed in the user's short date format
+    QString Date; // the day, in the user's short date format
 };
+
+// Today's heading: the date in the user's short date format.
+TReportHeading ReportHeading(const QString& name, const QDate& date);
 
 // Writes the report of lines to write, line by line. after runs after each
 // hotspot line with its position and the number of lines; false stops the
