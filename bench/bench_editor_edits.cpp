@@ -87,6 +87,17 @@ std::unique_ptr<THSEditForm> OpenAt500(TCustomPictozones& zones)
     return editor;
 }
 
+// Counts the paints a widget receives: every step must reach the paint
+// handler, or the figure would be measured without its repaint.
+struct PaintCount : QObject {
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        Paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
 void SendMove(QWidget* area, QPoint at)
 {
     QMouseEvent move(QEvent::MouseMove, QPointF(at), area->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton,
@@ -111,12 +122,16 @@ void BM_EditorDragStep(benchmark::State& state)
         state.SkipWithError("the press did not take the polygon");
         return;
     }
+    PaintCount count;
+    area->installEventFilter(&count);
     int step = 0;
     for (auto _ : state) {
         // One picture pixel right, then back.
         SendMove(area, centre + QPoint(++step % 2 ? 5 : 0, 0));
         QApplication::processEvents();
     }
+    if (count.Paints < state.iterations())
+        state.SkipWithError("the picture area was not painted at every step");
     state.counters["vertices"] = editor->State().CurrentRegion.Count;
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(centre), area->mapToGlobal(QPointF(centre)),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -138,10 +153,14 @@ void BM_EditorFigureRepaint(benchmark::State& state)
     QString picture;
     DecodeHotspot(Circle(QStringLiteral("World.jpg"), QStringLiteral("Bench"), 80, 70, 40), picture, rec, true);
     const QRect bounds = FigureBounds(rec, 500).adjusted(-5, 0, 5, 0);
+    PaintCount count;
+    editor->PaintBox1()->installEventFilter(&count);
     for (auto _ : state) {
         editor->PaintBox1()->update(bounds);
         QApplication::processEvents();
     }
+    if (count.Paints < state.iterations())
+        state.SkipWithError("the picture area was not painted at every step");
 }
 BENCHMARK(BM_EditorFigureRepaint)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 

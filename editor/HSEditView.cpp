@@ -45,14 +45,17 @@ void THSEditForm::SetZoom(int value)
     const bool drawing = FState.DrawingMode;
     const QPoint lastPoint = ::ToPicture(FState.LastPoint, FZoom);
     const int remembered = FSelectedIndex;
+    const QString prompt = StatusText(3); // a drawing's prompt stays
     SelectHotspot(-1);
     FZoom = value;
     SizePaintBox();
     SetPictureFile(PictureFile());
-    if (drawing)
+    if (drawing) {
         FState.LastPoint = ::ToScreen(lastPoint, FZoom);
-    else
+        SetStatusText(3, prompt);
+    } else {
         SelectHotspot(remembered);
+    }
     const QPoint moved = ::ToScreen(middle, FZoom);
     horizontal->setValue(moved.x() - view.width() / 2);
     vertical->setValue(moved.y() - view.height() / 2);

@@ -91,7 +91,9 @@ TEST_F(EditorMouse, APolygonByClicksClosesNearItsFirstCorner)
     for (const int zoom : kZooms) {
         dialogs.Inputs = {QString("Pond")};
         const QStringList lines = At(zoom, [&](THSEditForm& e) {
+            e.SetZoom(100);
             e.HotspotNewClick();
+            e.SetZoom(zoom); // a zoom while drawing keeps the prompt
             EXPECT_EQ(e.StatusText(3), "Drawing New Hotspot. Press Esc to cancel.");
             EXPECT_EQ(e.Cursors().ApplicationCursor(), crDrawPoly);
             Click(e, 10, 10);
