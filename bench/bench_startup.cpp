@@ -6,6 +6,7 @@
 // the memory it takes per byte of the file.
 
 #include "PictozonesScrollBox.h"
+#include "ProcessStatus.h"
 #include "ZarnpickForms.h"
 #include "core/ProgramFolder.h"
 #include "browse/uListBrowseMaps.h"
@@ -17,32 +18,10 @@
 #include <benchmark/benchmark.h>
 #include <QDir>
 #include <QDirIterator>
-#include <fstream>
 #include <random>
 #include <string>
 
 namespace {
-
-long ResidentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
-
-long StatusKiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = field;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(key.size()));
-    return 0;
-}
 
 // One start to the first paint; false when no map was shown. With a state,
 // the closing afterwards is not timed.
@@ -114,7 +93,7 @@ void BM_StartUpWith100kHotspots(benchmark::State& state)
     // A start on the sample maps first: what a start takes anyway is not
     // counted against the file.
     StartOnce();
-    const long before = StatusKiB("VmHWM:");
+    const long before = ProcessStatusKiB("VmHWM:");
     QTemporaryDir folder;
     const qint64 fileBytes = MakeBigWorldFolder(folder.path() + u'/');
     const ScopedProgramFolder program(folder.path());
@@ -122,7 +101,7 @@ void BM_StartUpWith100kHotspots(benchmark::State& state)
     bool painted = true;
     for (auto _ : state) {
         painted = StartOnce() && painted;
-        peak = std::max(peak, StatusKiB("VmHWM:"));
+        peak = std::max(peak, ProcessStatusKiB("VmHWM:"));
     }
     if (!painted)
         state.SkipWithError("the World map was not shown");

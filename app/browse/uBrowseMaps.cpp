@@ -146,9 +146,14 @@ void TBrowseMaps::FillTree(bool prune)
     FTreeView->SetDirectory(ProgramFolder());
     if (prune)
         PruneBadDirs(*FTreeView);
-    TDCSimpleBrowseTreeView::ForEachNodeOf(FTreeView, [this](TTreeNode* node, TCheckTreeView* tree) {
-        AddPictozone(node, tree);
-    });
+    {
+        // Every box reads its zoom from the settings: one read of the store
+        // for all of them.
+        TRegistryBracket bracket(*AppRegistry);
+        TDCSimpleBrowseTreeView::ForEachNodeOf(FTreeView, [this](TTreeNode* node, TCheckTreeView* tree) {
+            AddPictozone(node, tree);
+        });
+    }
     // A folder whose picture stands for it has had its own box replaced.
     FreeUnusedPictozones();
 }

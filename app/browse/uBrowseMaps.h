@@ -75,10 +75,13 @@ public:
     // The box hung on a node, if any.
     static TPictozonesScrollBox* BoxOf(const TTreeNode* node);
     QString StatusText(int panel) const;
+    // Panel 0..3 of the status bar; panel 3 is the window's own.
+    QLabel* StatusBarPanel(int panel) const;
     TZoomerPanel* ZoomerPanel1() const { return FZoomerPanel1; }
     TMediaPlayer& MediaPlayer1() { return FMediaPlayer1; }
 
-    // Tool buttons.
+    // Tool buttons. Each shows its command's action (defaultAction()),
+    // which also holds the command's enabled state.
     TSpeedButton* NewBtn;
     TSpeedButton* UserBtn;
     TSpeedButton* SpeedButton2;
@@ -124,6 +127,10 @@ protected:
     // the main window puts its hotspot list.
     QSplitter* Splitter1() const { return FSplitter1; }
     QWidget* SpeedPanel() const { return FSpeedPanel; }
+    // The area the shown picture box fills.
+    QWidget* PictureArea() const { return FPictureArea; }
+    // Puts a bar just above the overview image.
+    void InsertAboveOverview(QWidget* widget);
     TAppForms& Forms() const { return FForms; }
     void ConnectTreeChange();
     void DisconnectTreeChange();

@@ -4,6 +4,7 @@
 
 #include "browse/uBrowseMaps.h"
 
+#include "browse/CommandActions.h"
 #include "browse/OverviewImage.h"
 #include "Pictoz.h"
 #include "browse/ToolIcons.h"
@@ -11,9 +12,9 @@
 #include "core/ProgramFolder.h"
 #include "gui/CursorFile.h"
 #include "gui/Dialogs.h"
-#include "gui/EventGuard.h"
 #include "gui/SpeedButton.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
@@ -133,12 +134,19 @@ TBrowseMaps::~TBrowseMaps()
 
 TSpeedButton* TBrowseMaps::AddToolButton(int x, const QString& hint, QIcon icon, void (TBrowseMaps::*handler)())
 {
-    auto* button = new TSpeedButton(FSpeedPanel);
-    button->setGeometry(x, 2, 25, 25);
-    button->setIcon(icon);
-    button->setToolTip(hint);
-    connect(button, &QToolButton::clicked, this, Guarded([this, handler] { (this->*handler)(); }));
-    return button;
+    // The handler is called through the window, so a derived window's runs.
+    QAction* command = MakeCommand(*this, icon, hint, [this, handler] { (this->*handler)(); });
+    return AddCommandButton(*FSpeedPanel, QRect(x, 2, 25, 25), *command);
+}
+
+QLabel* TBrowseMaps::StatusBarPanel(int panel) const
+{
+    return FStatusBar1.at(static_cast<size_t>(panel));
+}
+
+void TBrowseMaps::InsertAboveOverview(QWidget* widget)
+{
+    static_cast<QVBoxLayout*>(FPanel3->layout())->insertWidget(0, widget);
 }
 
 void TBrowseMaps::StatusPanelResize()

@@ -8,6 +8,7 @@
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
 #include "HotspotLines.h"
+#include "browse/CommandActions.h"
 #include "browse/ToolIcons.h"
 #include "gui/SpeedButton.h"
 #include "trees/uPictozonesTreeView.h"
@@ -16,6 +17,7 @@
 #include "settings/uZarnController.h"
 #include "quiz/uZarnGame.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QSplitter>
 #include <QStyle>
@@ -32,21 +34,17 @@ TListBrowseMaps::TListBrowseMaps(TAppForms& forms, ITimerSource& timers, QWidget
     : TBrowseMaps(forms, parent), FTimer1(timers), FMusic(MediaPlayer1())
 {
     ExitBtn->move(387, ExitBtn->y());
-    auto addButton = [this](int x, int width, const QString& hint, const QIcon& icon, void (TListBrowseMaps::*handler)()) {
-        auto* button = new TSpeedButton(SpeedPanel());
-        button->setGeometry(x, 2, width, 25);
-        button->setIcon(icon);
-        button->setToolTip(hint);
-        connect(button, &QToolButton::clicked, this, Guarded([this, handler] { (this->*handler)(); }));
-        return button;
-    };
-    FEditHotSpotSpeedButton = addButton(424, 25, QStringLiteral("Edit Hotspots"), ToolIcon(QStyle::SP_FileDialogDetailedView),
-                                        &TListBrowseMaps::HotSpotEditActionExecute);
-    FSpeedButton10 = addButton(448, 23, QStringLiteral("Add File"), ToolIcon(QStyle::SP_FileDialogNewFolder),
-                               &TListBrowseMaps::AddTabActionExecute);
-    FSpeedButton11 = addButton(472, 23, QStringLiteral("Delete file"), ToolIcon(QStyle::SP_TrashIcon),
-                               &TListBrowseMaps::DeteteTabActionExecute);
-    SpeedButton4->setToolTip(QStringLiteral("Refresh"));
+    // The three file commands: actions that the Edit menu shares.
+    FHotSpotEditAction = MakeCommand(*this, ToolIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Edit Hotspots"),
+                                     [this] { HotSpotEditActionExecute(); });
+    FAddTabAction = MakeCommand(*this, ToolIcon(QStyle::SP_FileDialogNewFolder), QStringLiteral("Add File"),
+                                [this] { AddTabActionExecute(); });
+    FDeteteTabAction = MakeCommand(*this, ToolIcon(QStyle::SP_TrashIcon), QStringLiteral("Delete file"),
+                                   [this] { DeteteTabActionExecute(); });
+    FEditHotSpotSpeedButton = AddCommandButton(*SpeedPanel(), QRect(424, 2, 25, 25), *FHotSpotEditAction);
+    FSpeedButton10 = AddCommandButton(*SpeedPanel(), QRect(448, 2, 23, 25), *FAddTabAction);
+    FSpeedButton11 = AddCommandButton(*SpeedPanel(), QRect(472, 2, 23, 25), *FDeteteTabAction);
+    SpeedButton4->defaultAction()->setToolTip(QStringLiteral("Refresh"));
 
     // Tabs and the hotspot list below the map.
     FPanel2 = new QWidget(Splitter1());

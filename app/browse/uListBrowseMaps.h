@@ -58,7 +58,14 @@ public:
     QTabBar* TabControl1() const { return FTabControl1; }
     const QString& HsfFileName() const { return FHsfFileName; }
     const TTimer& Timer1() const { return FTimer1; }
+    // The menu item of that caption (with its accelerator), if any.
     QAction* Action(const QString& caption) const;
+    QAction* HotSpotEditAction() const { return FHotSpotEditAction; }
+    QAction* AddTabAction() const { return FAddTabAction; }
+    QAction* DeteteTabAction() const { return FDeteteTabAction; }
+    TSpeedButton* EditHotSpotSpeedButton() const { return FEditHotSpotSpeedButton; }
+    TSpeedButton* SpeedButton10() const { return FSpeedButton10; }
+    TSpeedButton* SpeedButton11() const { return FSpeedButton11; }
 
     // Runs the hotspot editor on a picture component; true when the user
     // accepted changed definitions. Set by the start-up.
@@ -87,6 +94,9 @@ private:
     QStringList FStatusTexts;
     TTimer FTimer1;
     TMediaPlayerMusic FMusic;
+    QAction* FHotSpotEditAction;
+    QAction* FAddTabAction;
+    QAction* FDeteteTabAction;
     TSpeedButton* FEditHotSpotSpeedButton;
     TSpeedButton* FSpeedButton10;
     TSpeedButton* FSpeedButton11;

@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -37,7 +36,8 @@ QFont Bold(QFont font)
 } // namespace
 
 TColorForm::TColorForm(TZarnController& controller, TKxReg& registry, QWidget* parent)
-    : QDialog(parent), FController(controller), FRegistry(registry)
+    : TOptionDialog(registry, {QStringLiteral("ColorLeft"), QStringLiteral("ColorTop"), {}, {}}, parent),
+      FController(controller)
 {
     setWindowTitle(QStringLiteral("Environment Options"));
 
@@ -146,18 +146,9 @@ TColorForm::TColorForm(TZarnController& controller, TKxReg& registry, QWidget* p
     connect(CancelButton, &QPushButton::clicked, this, Guarded([this] { reject(); }));
 }
 
-void TColorForm::showEvent(QShowEvent* event)
-{
-    GuardEvent([&] {
-        if (!event->spontaneous())
-            FormShow();
-    });
-    QDialog::showEvent(event);
-}
-
 void TColorForm::FormShow()
 {
-    ReadFormPosition(FRegistry, *this, QStringLiteral("ColorLeft"), QStringLiteral("ColorTop"));
+    ReadPlacement();
 
     OvalButton1->SetCaption(FController.GetUserName());
     OvalButton1->SetColor(FController.FaceColor);
@@ -218,7 +209,7 @@ void TColorForm::OkButtonClick()
 {
     // A value typed but not yet taken counts, as when the edit loses focus.
     RxSpinEdit1->interpretText();
-    WriteFormPosition(FRegistry, *this, QStringLiteral("ColorLeft"), QStringLiteral("ColorTop"));
+    WritePlacement();
 
     FController.ButtonWidth = RxSpinEdit1->value();
     FController.FaceColor = OvalButton1->Color();

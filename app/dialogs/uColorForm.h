@@ -6,7 +6,7 @@
 // Created once and shown without modality (show(), or ShowForm of
 // AppForms.h).
 
-#include <QDialog>
+#include "dialogs/OptionDialog.h"
 
 class QCheckBox;
 class QPushButton;
@@ -18,16 +18,13 @@ class TLinkLabel;
 class TOvalButton;
 class TZarnController;
 
-class TColorForm : public QDialog {
+class TColorForm : public TOptionDialog {
     Q_OBJECT
 public:
     TColorForm(TZarnController& controller, TKxReg& registry, QWidget* parent = nullptr);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
     void RxSpinEdit1Change();
     void ColorComboBox1Change();
     void FontColorComboBoxChange();
@@ -37,7 +34,6 @@ private:
     void ShowFontOnLink(const QFont& font);
 
     TZarnController& FController;
-    TKxReg& FRegistry;
     QSpinBox* RxSpinEdit1;
     TColorComboBox* ColorComboBox1;
     TColorComboBox* ColorComboBox2;

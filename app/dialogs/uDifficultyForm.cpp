@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -42,7 +41,8 @@ QSpinBox* RangeEdit(QWidget* parent, const QString& name, int lo, int hi, int va
 } // namespace
 
 TDifficultyForm::TDifficultyForm(TZarnController& controller, TKxReg& registry, QWidget* parent)
-    : QDialog(parent), FController(controller), FRegistry(registry)
+    : TOptionDialog(registry, {QStringLiteral("DifficultyLeft"), QStringLiteral("DifficultyTop"), {}, {}}, parent),
+      FController(controller)
 {
     setWindowTitle(QStringLiteral("Game Speed"));
 
@@ -84,20 +84,11 @@ TDifficultyForm::TDifficultyForm(TZarnController& controller, TKxReg& registry, 
     connect(CancelButton, &QPushButton::clicked, this, Guarded([this] { reject(); }));
 }
 
-void TDifficultyForm::showEvent(QShowEvent* event)
-{
-    GuardEvent([&] {
-        if (!event->spontaneous())
-            FormShow();
-    });
-    QDialog::showEvent(event);
-}
-
 void TDifficultyForm::FormShow()
 {
     RxSpinEdit1->setValue(FController.SPQ);
     RxSpinEdit2->setValue(FController.QPL);
-    ReadFormPosition(FRegistry, *this, QStringLiteral("DifficultyLeft"), QStringLiteral("DifficultyTop"));
+    ReadPlacement();
     ClearedmapsCheckBox->setChecked(FController.ClearedMaps);
 }
 
@@ -108,7 +99,7 @@ void TDifficultyForm::OkButtonClick()
     RxSpinEdit2->interpretText();
     FController.SPQ = RxSpinEdit1->value();
     FController.QPL = RxSpinEdit2->value();
-    WriteFormPosition(FRegistry, *this, QStringLiteral("DifficultyLeft"), QStringLiteral("DifficultyTop"));
+    WritePlacement();
     FController.ClearedMaps = ClearedmapsCheckBox->isChecked();
     FController.SaveDifficulty();
     accept();

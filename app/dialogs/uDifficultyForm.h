@@ -4,7 +4,7 @@
 // Cancel and closing keep everything as it was. Created once and shown
 // without modality (show(), or ShowForm of AppForms.h).
 
-#include <QDialog>
+#include "dialogs/OptionDialog.h"
 
 class QCheckBox;
 class QPushButton;
@@ -12,20 +12,16 @@ class QSpinBox;
 class TKxReg;
 class TZarnController;
 
-class TDifficultyForm : public QDialog {
+class TDifficultyForm : public TOptionDialog {
     Q_OBJECT
 public:
     TDifficultyForm(TZarnController& controller, TKxReg& registry, QWidget* parent = nullptr);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
     void OkButtonClick();
 
     TZarnController& FController;
-    TKxReg& FRegistry;
     QSpinBox* RxSpinEdit1;
     QSpinBox* RxSpinEdit2;
     QCheckBox* ClearedmapsCheckBox;

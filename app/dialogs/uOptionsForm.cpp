@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -49,7 +48,12 @@ QToolButton* SpeedButton(QWidget* parent, const QString& name, const QString& hi
 } // namespace
 
 TOptionsForm::TOptionsForm(TZarnController& controller, TKxReg& registry, QWidget* parent)
-    : QDialog(parent), FController(controller), FRegistry(registry)
+    : TOptionDialog(registry,
+                    {QStringLiteral("OptionsLeft"), QStringLiteral("OptionsTop"), QStringLiteral("OptionsWidth"),
+                     QStringLiteral("OptionsHeight")},
+                    parent),
+      FController(controller),
+      FRegistry(registry)
 {
     setWindowTitle(QStringLiteral("Selected Hotspots"));
     setSizeGripEnabled(true);
@@ -146,15 +150,6 @@ void TOptionsForm::RefreshMapFiles()
         FController.SelectedFiles = files;
 }
 
-void TOptionsForm::showEvent(QShowEvent* event)
-{
-    GuardEvent([&] {
-        if (!event->spontaneous())
-            FormShow();
-    });
-    QDialog::showEvent(event);
-}
-
 void TOptionsForm::FormShow()
 {
     MapTree->SetCheckBoxes(true);
@@ -170,12 +165,7 @@ void TOptionsForm::FormShow()
 void TOptionsForm::RestoreGeometryAndNodes()
 {
     TRegistryBracket bracket(FRegistry);
-    const int left = FRegistry.ReadInteger(kForms, QStringLiteral("OptionsLeft"), x());
-    const int top = FRegistry.ReadInteger(kForms, QStringLiteral("OptionsTop"), y());
-    const int width = FRegistry.ReadInteger(kForms, QStringLiteral("OptionsWidth"), this->width());
-    const int height = FRegistry.ReadInteger(kForms, QStringLiteral("OptionsHeight"), this->height());
-    move(left, top);
-    resize(width, height);
+    ReadPlacement();
     SetListPanelWidth(FRegistry.ReadInteger(kForms, QStringLiteral("OptionsListWidth"), ListPanelWidth()));
     // An index the tree does not reach (fewer files than when it was
     // stored, or none at all) ends the restoring of nodes.
@@ -267,10 +257,7 @@ void TOptionsForm::OkButtonClick()
     FController.SaveMapLists();
     {
         TRegistryBracket bracket(FRegistry);
-        FRegistry.WriteInteger(kForms, QStringLiteral("OptionsLeft"), x());
-        FRegistry.WriteInteger(kForms, QStringLiteral("OptionsTop"), y());
-        FRegistry.WriteInteger(kForms, QStringLiteral("OptionsWidth"), width());
-        FRegistry.WriteInteger(kForms, QStringLiteral("OptionsHeight"), height());
+        WritePlacement();
         FRegistry.WriteInteger(kForms, QStringLiteral("OptionsListWidth"), ListPanelWidth());
         if (const TTreeNode* selected = MapTree->Selected())
             FRegistry.WriteInteger(kForms, QStringLiteral("OptionsSelected"), MapTree->AbsoluteIndex(selected));

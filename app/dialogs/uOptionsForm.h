@@ -11,7 +11,7 @@
 // Created once at start, which scans the hotspot files for the whole
 // program; shown without modality (show(), or ShowForm of AppForms.h).
 
-#include <QDialog>
+#include "dialogs/OptionDialog.h"
 #include <QStringList>
 
 #include "trees/uZarnListView.h"
@@ -24,7 +24,7 @@ class TKxReg;
 class TTreeNode;
 class TZarnController;
 
-class TOptionsForm : public QDialog {
+class TOptionsForm : public TOptionDialog {
     Q_OBJECT
 public:
     // Scans the hotspot files below the controller's program folder. Throws
@@ -36,11 +36,8 @@ public:
     // files and folders follow it.
     void RefreshMapFiles();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
     void RestoreGeometryAndNodes();
     void TreeViewChange(TTreeNode* node);
     void TreeViewClickCheck();

@@ -10,11 +10,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
-TUserForm::TUserForm(TZarnController& controller, QWidget* parent) : QDialog(parent), FController(controller)
+TUserForm::TUserForm(TZarnController& controller, QWidget* parent) : TOptionDialog(parent), FController(controller)
 {
     setWindowTitle(QStringLiteral("User Name"));
 
@@ -70,15 +69,6 @@ QString TUserForm::RefusedNameMessage(const QString& name)
                           "may not be \".\" or \"..\", and may not be one of "
                           "1.0, ButtonOptions, InterfaceOptions, Forms, Difficulty or Scales.")
         .arg(name);
-}
-
-void TUserForm::showEvent(QShowEvent* event)
-{
-    GuardEvent([&] {
-        if (!event->spontaneous())
-            FormShow();
-    });
-    QDialog::showEvent(event);
 }
 
 void TUserForm::FormShow()

@@ -5,13 +5,13 @@
 // stays open. Created once and shown without modality (show(), or ShowForm of
 // AppForms.h).
 
-#include <QDialog>
+#include "dialogs/OptionDialog.h"
 
 class QComboBox;
 class QPushButton;
 class TZarnController;
 
-class TUserForm : public QDialog {
+class TUserForm : public TOptionDialog {
     Q_OBJECT
 public:
     explicit TUserForm(TZarnController& controller, QWidget* parent = nullptr);
@@ -19,11 +19,8 @@ public:
     // The message shown for a refused name.
     static QString RefusedNameMessage(const QString& name);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
     void OKButtonClick();
 
     TZarnController& FController;

@@ -1,6 +1,5 @@
 #include "quiz/uQuizMaps.h"
 
-#include "browse/OverviewImage.h"
 #include "PictozonesScrollBox.h"
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
@@ -9,7 +8,7 @@
 #include "settings/uZarnController.h"
 #include "quiz/uZarnGame.h"
 
-#include <QBoxLayout>
+#include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -45,22 +44,6 @@ protected:
     }
 };
 
-// Status panel 3 of a browse window: the label whose text the window
-// reports as that panel's (the base offers no setter for it).
-QLabel* FindStatusPanel(const TBrowseMaps& window, int panel)
-{
-    const QString marker = QStringLiteral("\x01panel");
-    for (QLabel* label : window.findChildren<QLabel*>()) {
-        const QString text = label->text();
-        label->setText(marker);
-        const bool found = window.StatusText(panel) == marker;
-        label->setText(text);
-        if (found)
-            return label;
-    }
-    return nullptr;
-}
-
 void RequireController(const char* where)
 {
     if (!ZarnController)
@@ -79,13 +62,11 @@ TQuizMaps::TQuizMaps(TAppForms& forms, ITimerSource& timers, TRandomIndex random
     setWindowTitle(QStringLiteral("Game in progress!"));
     resize(811, 612);
     for (TSpeedButton* button : {NewBtn, UserBtn, SpeedButton2, SpeedButton3, DifficultySpeedButton})
-        button->setEnabled(false);
+        button->defaultAction()->setEnabled(false);
 
     // In the picture area (the form's 168, 160 below the tool bar), behind
     // the picture boxes, so it shows only while no map is shown.
-    auto* maps = qobject_cast<QSplitter*>(Splitter1()->widget(0));
-    QWidget* pictureArea = maps && maps->widget(0) ? maps->widget(0) : centralWidget();
-    FLabel1 = new QLabel(QStringLiteral("Select map on right! "), pictureArea);
+    FLabel1 = new QLabel(QStringLiteral("Select map on right! "), PictureArea());
     QFont labelFont = FLabel1->font();
     labelFont.setBold(true);
     labelFont.setPixelSize(19);
@@ -101,13 +82,7 @@ TQuizMaps::TQuizMaps(TAppForms& forms, ITimerSource& timers, TRandomIndex random
     FProgressBar1->setValue(0);
     FProgressBar1->setFormat(QStringLiteral("%v"));
     FProgressBar1->setTextVisible(true);
-    const auto* overview = findChild<TOverviewImage*>();
-    auto* overviewLayout =
-        overview && overview->parentWidget() ? qobject_cast<QBoxLayout*>(overview->parentWidget()->layout()) : nullptr;
-    if (overviewLayout)
-        overviewLayout->insertWidget(0, FProgressBar1);
-    else
-        Splitter1()->addWidget(FProgressBar1);
+    InsertAboveOverview(FProgressBar1);
 
     // The answer strip below the maps.
     auto* strip = new TAnswerStrip(Splitter1());
@@ -127,8 +102,6 @@ TQuizMaps::TQuizMaps(TAppForms& forms, ITimerSource& timers, TRandomIndex random
     strip->setWidget(FOvalButtonsPanel1); // the strip owns the panel
     Splitter1()->addWidget(strip);
     strip->OnResize = [this] { ScrollBox1Resize(); };
-
-    FScorePanel = FindStatusPanel(*this, 3);
 
     FProgressBarTimer.SetInterval(kCountdownMs);
     FProgressBarTimer.OnTimer = [this] { ProgressBarTimerTimer(); };
@@ -467,6 +440,6 @@ void TQuizMaps::PlaySound(const QString& name) const
 
 void TQuizMaps::ShowScore()
 {
-    if (FScorePanel && CurrentGame)
-        FScorePanel->setText(QStringLiteral("Score : %1").arg(CurrentGame->Score()));
+    if (CurrentGame)
+        StatusBarPanel(3)->setText(QStringLiteral("Score : %1").arg(CurrentGame->Score()));
 }

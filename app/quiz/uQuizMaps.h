@@ -98,7 +98,6 @@ private:
     QProgressBar* FProgressBar1;
     QScrollArea* FScrollBox1;
     TOvalButtonsPanel* FOvalButtonsPanel1;
-    QLabel* FScorePanel = nullptr; // status panel 3
     TTimer FProgressBarTimer;
     TTimer FCloseFormTimer;
     TTimer FEndLevelTimer;

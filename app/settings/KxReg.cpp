@@ -74,9 +74,14 @@ void TKxReg::SetActive(bool value)
     if (value) {
         FActiveRoot = RootOf(FRootKey);
         FRegistry = std::make_unique<RegistryStore>(FStorePath);
+        // Saves replace the file whole, so a read without the lock still
+        // sees one whole version of it.
         FRegistry->Reload();
     } else {
-        FRegistry.reset();
+        // Inactive from here on, whether the bracket's writes reach the
+        // file or not.
+        const std::unique_ptr<RegistryStore> store = std::move(FRegistry);
+        store->CommitStaged();
     }
 }
 
@@ -127,20 +132,23 @@ QString TKxReg::ReadString(const QString& section, const QString& ident, const Q
 
 void TKxReg::WriteBool(const QString& section, const QString& ident, bool value)
 {
-    if (FActive)
-        FRegistry->WriteDWord(ActiveRoot(), KeyOf(section), ident, value ? 1u : 0u);
+    WriteInteger(section, ident, value ? 1 : 0);
 }
 
 void TKxReg::WriteInteger(const QString& section, const QString& ident, qint32 value)
 {
     if (FActive)
-        FRegistry->WriteDWord(ActiveRoot(), KeyOf(section), ident, static_cast<quint32>(value));
+        FRegistry->Stage([root = ActiveRoot(), key = KeyOf(section), ident, value](RegistryTree& tree) {
+            tree.WriteDWord(root, key, ident, static_cast<quint32>(value));
+        });
 }
 
 void TKxReg::WriteString(const QString& section, const QString& ident, const QString& value)
 {
     if (FActive)
-        FRegistry->WriteString(ActiveRoot(), KeyOf(section), ident, value);
+        FRegistry->Stage([root = ActiveRoot(), key = KeyOf(section), ident, value](RegistryTree& tree) {
+            tree.WriteString(root, key, ident, value);
+        });
 }
 
 TKxRegUndo TKxReg::WriteStrings(const std::vector<TKxRegString>& values)

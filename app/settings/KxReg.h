@@ -1,9 +1,11 @@
 #pragma once
 // Named settings below one key path of the registry, made of the parts
 // Group, Company, Application and User. Every access sits in an activation
-// bracket: SetActive(true), reads and writes, SetActive(false). Reads
-// always give a value (the caller's default when the registry has nothing
-// usable); writes create the keys they need.
+// bracket: SetActive(true), reads and writes, SetActive(false). A bracket
+// is one transaction: activation reads the store file once, reads are
+// served from memory, and the bracket's writes reach the file together
+// when it ends. Reads always give a value (the caller's default when the
+// registry has nothing usable); writes create the keys they need.
 
 #include "core/Exceptions.h"
 #include "registry/RegistryStore.h"
@@ -77,7 +79,11 @@ public:
     void SetRootKey(TRootKey root) { FRootKey = root; }
 
     bool Active() const { return FActive; }
-    // Activation reads the registry file afresh.
+    // Activation reads the registry file afresh. Deactivation saves the
+    // bracket's writes in one change of the file, into the file as it is
+    // then (other processes' changes are kept); when that fails the error
+    // reaches the caller, the file is as it was, and the registry is
+    // inactive all the same.
     void SetActive(bool value);
     // "\Group\Company\Application\" plus "User\" when there is a user.
     const QString& Path() const { return FPath; }
@@ -92,13 +98,14 @@ public:
     qint32 ReadInteger(const QString& section, const QString& ident, qint32 defaultValue) const;
     // A key that exists without the value reads as empty text.
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
-    // Nothing happens while inactive; store errors reach the caller.
+    // Nothing happens while inactive. The value reads back at once and
+    // reaches the file at the end of the bracket.
     void WriteBool(const QString& section, const QString& ident, bool value);
     void WriteInteger(const QString& section, const QString& ident, qint32 value);
     void WriteString(const QString& section, const QString& ident, const QString& value);
-    // Writes every value in one change of the store file: all of them, or,
-    // when the store cannot be written, none (the error reaches the caller).
-    // Nothing while inactive.
+    // Writes every value in one change of the store file now, together with
+    // the bracket's writes so far: all of them, or, when the store cannot be
+    // written, none (the error reaches the caller). Nothing while inactive.
     TKxRegUndo WriteStrings(const std::vector<TKxRegString>& values);
     // Takes a WriteStrings back in one change of the store, active or not:
     // values it added and keys it made go again, values it replaced get

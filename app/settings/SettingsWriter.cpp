@@ -5,6 +5,22 @@ TSettingsWriter::TSettingsWriter(TKxReg& registry, TSaveFailures& failures)
 {
 }
 
+TSettingsWriter::~TSettingsWriter()
+{
+    QString reason;
+    try {
+        FBracket.Close();
+        return;
+    } catch (const Exception& error) {
+        reason = error.Message();
+    } catch (const std::exception& error) {
+        reason = QString::fromLocal8Bit(error.what());
+    }
+    FFailures.StoreFailure = reason;
+    for (const QString& name : FWritten)
+        FFailures.Note(name, reason);
+}
+
 void TSettingsWriter::WriteInteger(const QString& section, const QString& ident, qint32 value)
 {
     const QString name = section.isEmpty() ? ident : section + u'\\' + ident;
@@ -12,10 +28,6 @@ void TSettingsWriter::WriteInteger(const QString& section, const QString& ident,
         FFailures.Note(name, *FFailures.StoreFailure);
         return;
     }
-    try {
-        FRegistry.WriteInteger(section, ident, value);
-    } catch (const Exception& error) {
-        FFailures.StoreFailure = error.Message();
-        FFailures.Note(name, error.Message());
-    }
+    FRegistry.WriteInteger(section, ident, value);
+    FWritten.push_back(name);
 }

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <memory>
 
 // Colours as the settings store them: red in the lowest byte.
@@ -114,30 +115,45 @@ private:
 
 // Opens and closes an activation bracket of the registry, also when an
 // error leaves the block. A bracket opened inside another leaves the outer
-// one open.
+// one open, and its writes go with the outer one's. The bracket's writes are
+// saved when it closes: a failed save raises from Close, or from the
+// destructor when no other error is already leaving the block (that one is
+// the error the user hears of).
 class TRegistryBracket {
 public:
-    explicit TRegistryBracket(TKxReg& registry) : FRegistry(registry), FOpened(!registry.Active())
+    explicit TRegistryBracket(TKxReg& registry)
+        : FRegistry(registry), FOpened(!registry.Active()), FUncaught(std::uncaught_exceptions())
     {
         FRegistry.SetActive(true);
     }
-    ~TRegistryBracket()
+    ~TRegistryBracket() noexcept(false)
     {
-        if (FOpened)
-            FRegistry.SetActive(false);
+        if (!FOpened)
+            return;
+        if (std::uncaught_exceptions() > FUncaught) {
+            try {
+                FRegistry.SetActive(false);
+            } catch (...) {
+            }
+        } else {
+            Close();
+        }
+    }
+    // Ends the bracket now (when it opened it) and saves its writes.
+    void Close()
+    {
+        if (!FOpened)
+            return;
+        FOpened = false;
+        FRegistry.SetActive(false);
     }
     TRegistryBracket(const TRegistryBracket&) = delete;
     TRegistryBracket& operator=(const TRegistryBracket&) = delete;
 
 private:
-    struct TUserState;
-    TUserState State() const;
-    void Restore(const TUserState& state);
-    void ReadMapLists(AtomicFileBatch& files);
-    void PrepareMapLists(AtomicFileBatch& files) const;
-
     TKxReg& FRegistry;
     bool FOpened;
+    int FUncaught;
 };
 
 // The program's one settings store and one controller. Created by

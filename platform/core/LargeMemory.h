@@ -28,7 +28,7 @@ constexpr std::size_t MappedLength(std::size_t bytes)
 // MappedLength(bytes) bytes starting on a huge-page boundary, advised for
 // huge pages, not initialised; null when there is no memory.
 void* Map(std::size_t bytes) noexcept;
-// Gives back what Map made for the same bytes.
+// Gives back what Map made for the same bytes, to the system at once.
 void Unmap(void* start, std::size_t bytes) noexcept;
 
 } // namespace large_memory

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -86,9 +87,39 @@ void RegistryStore::Reload()
     StoreContent content = ReadStoreFile(FFilePath);
     FTree = std::move(content.Parsed.Tree);
     FUnparsableLines = std::move(content.Parsed.UnparsableLines);
+    for (const Change& change : FStaged)
+        change(FTree);
+}
+
+void RegistryStore::Stage(Change change)
+{
+    change(FTree);
+    FStaged.push_back(std::move(change));
+}
+
+void RegistryStore::CommitStaged()
+{
+    if (FStaged.empty())
+        return;
+    Modify([](RegistryTree&) {});
 }
 
 void RegistryStore::Modify(const std::function<void(RegistryTree&)>& change)
+{
+    // Taken now: a failed transaction must not leave them to a later one,
+    // which would write them after their caller heard of the failure.
+    const std::vector<Change> staged = std::exchange(FStaged, {});
+    try {
+        Transact(staged, change);
+    } catch (...) {
+        // The tree in memory showed them; it shows the file again.
+        if (!staged.empty())
+            Reload();
+        throw;
+    }
+}
+
+void RegistryStore::Transact(const std::vector<Change>& staged, const std::function<void(RegistryTree&)>& change)
 {
     const QString folder = QFileInfo(FFilePath).absolutePath();
     if (const std::optional<QString> error = MakeFolder(folder))
@@ -101,6 +132,8 @@ void RegistryStore::Modify(const std::function<void(RegistryTree&)>& change)
         throw ERegistryError(QStringLiteral("Cannot read registry file %1: %2").arg(FFilePath, content.Error));
     RegistryParseResult& parsed = content.Parsed;
     RegistryTree changed = parsed.Tree;
+    for (const Change& earlier : staged)
+        earlier(changed);
     change(changed);
     if (changed != parsed.Tree) {
         // The rewrite drops what did not parse and data that a repeated

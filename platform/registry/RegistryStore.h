@@ -5,7 +5,9 @@
 // Reads work on the tree held in memory, which Reload refreshes from the
 // file. Every write is one transaction on the file: under a lock file it
 // reads the file as it is now, applies the change, and saves atomically, so
-// writes of other processes since the last Reload are kept. A file that a
+// writes of other processes since the last Reload are kept. Changes may also
+// be staged: they show in the tree at once and reach the file together, in
+// one such transaction, at CommitStaged (or with the next Modify). A file that a
 // rewrite would not keep whole (lines that do not parse, a value given twice
 // with different data) is first copied to BackupPath; when that already
 // holds an earlier original, to the first of BackupPath().1, .2, ... that is
@@ -17,6 +19,7 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <vector>
 
 class RegistryStore {
 public:
@@ -31,7 +34,8 @@ public:
     QString LockPath() const { return FFilePath + QStringLiteral(".lock"); }
 
     // Reads the file again. A missing or unreadable file reads as an empty
-    // registry; lines that do not parse are skipped. Never raises.
+    // registry; lines that do not parse are skipped. Staged changes are
+    // applied again on top. Never raises.
     void Reload();
     // The registry as last read or written.
     const RegistryTree& Tree() const { return FTree; }
@@ -44,7 +48,16 @@ public:
     // made or the file cannot be locked, read, backed up or saved, with the
     // file and the system's reason in its message, and passes on what
     // change raises; either way the file stays byte for byte as it was.
+    // Staged changes go first, in the same transaction; they are gone
+    // afterwards whether it succeeded or not.
     void Modify(const std::function<void(RegistryTree&)>& change);
+
+    // Applies change to the tree in memory now and keeps it for the file.
+    void Stage(std::function<void(RegistryTree&)> change);
+    bool HasStaged() const { return !FStaged.empty(); }
+    // Writes the staged changes in one transaction (see Modify); nothing
+    // happens when there are none.
+    void CommitStaged();
 
     void CreateKey(RegistryRoot root, QStringView path);
     void WriteDWord(RegistryRoot root, QStringView path, const QString& name, quint32 value);
@@ -56,11 +69,15 @@ public:
     static constexpr int LockTimeoutMs = 20000;
 
 private:
+    using Change = std::function<void(RegistryTree&)>;
+
+    void Transact(const std::vector<Change>& staged, const std::function<void(RegistryTree&)>& change);
     // Copies the file as it is before a rewrite that loses some of it.
     void BackUp() const;
     QString FreeBackupPath(const QByteArray& original) const;
 
     QString FFilePath;
     RegistryTree FTree;
+    std::vector<Change> FStaged;
     QList<int> FUnparsableLines;
 };

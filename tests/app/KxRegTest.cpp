@@ -1,5 +1,6 @@
 #include "settings/KxReg.h"
 #include "settings/uZarnController.h"
+#include "FileSizeLimit.h"
 #include "QtPrinters.h"
 #include "TestFiles.h"
 
@@ -179,6 +180,89 @@ TEST_F(KxReg, StringsWrittenTogetherLandTogetherAndCanBeTakenBack)
     reg.SetActive(false);
     reg.Undo(fromNothing);
     EXPECT_EQ(Stored(), "REGEDIT4\n\n");
+}
+
+// A bracket is one transaction: its writes read back at once, the file
+// changes once at its end, and writes of others meanwhile are kept.
+TEST_F(KxReg, ABracketSavesItsWritesOnceAtItsEndKeepingOthersWrites)
+{
+    Store("[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\Forms]\r\n\"Kept\"=dword:00000001\r\n");
+    const QByteArray before = ReadBytes(path);
+    reg.SetActive(true);
+    for (int i = 0; i < 100; ++i)
+        reg.WriteInteger("Forms", "Counter", i);
+    reg.WriteString("Scales", "world.jpg", "x");
+    EXPECT_EQ(reg.ReadInteger("Forms", "Counter", -1), 99);
+    EXPECT_EQ(reg.ReadString("Scales", "world.jpg", ""), "x");
+    EXPECT_EQ(ReadBytes(path), before);
+
+    // Another process writes while the bracket is open.
+    TKxReg other(path, "Zarnpick");
+    other.SetRootKey(TRootKey::HKeyLocalMachine);
+    other.SetCompany("Brightmoor");
+    other.SetActive(true);
+    other.WriteInteger("Forms", "Theirs", 7);
+    other.SetActive(false);
+
+    reg.SetActive(false);
+    const QByteArray text = Stored();
+    EXPECT_TRUE(text.contains("\"Kept\"=dword:00000001\n"));
+    EXPECT_TRUE(text.contains("\"Counter\"=dword:00000063\n"));
+    EXPECT_TRUE(text.contains("\"Theirs\"=dword:00000007\n"));
+    EXPECT_TRUE(text.contains("\"world.jpg\"=\"x\"\n"));
+}
+
+TEST_F(KxReg, AFailedSaveAtTheBracketsEndRaisesAndLeavesTheFile)
+{
+    Store("[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\Forms]\r\n\"Kept\"=dword:00000001\r\n");
+    const QByteArray before = ReadBytes(path);
+    {
+        const FileSizeLimit full(16);
+        reg.SetActive(true);
+        reg.WriteInteger("Forms", "New", 2);
+        EXPECT_THROW(reg.SetActive(false), Exception);
+    }
+    EXPECT_FALSE(reg.Active());
+    EXPECT_EQ(ReadBytes(path), before);
+    // Nothing of the failed bracket is left to go with a later one.
+    reg.SetActive(true);
+    EXPECT_EQ(reg.ReadInteger("Forms", "New", -1), -1);
+    reg.WriteInteger("Forms", "Later", 3);
+    reg.SetActive(false);
+    EXPECT_FALSE(Stored().contains("\"New\""));
+    EXPECT_TRUE(Stored().contains("\"Later\"=dword:00000003\n"));
+}
+
+TEST_F(KxReg, BracketsSaveInnerWritesWithTheOuterOneAndRaiseFailedSaves)
+{
+    {
+        TRegistryBracket outer(reg);
+        {
+            TRegistryBracket inner(reg);
+            reg.WriteInteger("Forms", "Inner", 1);
+        }
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    EXPECT_TRUE(Stored().contains("\"Inner\"=dword:00000001\n"));
+
+    // An error leaving the block still saves what was written before it.
+    try {
+        TRegistryBracket bracket(reg);
+        reg.WriteInteger("Forms", "BeforeError", 2);
+        throw Exception("stop");
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "stop");
+    }
+    EXPECT_TRUE(Stored().contains("\"BeforeError\"=dword:00000002\n"));
+
+    // A save that fails at the block's end reaches the caller.
+    const FileSizeLimit full(16);
+    auto writeInBracket = [&] {
+        TRegistryBracket bracket(reg);
+        reg.WriteInteger("Forms", "Refused", 3);
+    };
+    EXPECT_THROW(writeInBracket(), Exception);
+    EXPECT_FALSE(reg.Active());
 }
 
 TEST_F(KxReg, RootKeyChangesAtTheNextActivation)

@@ -4,6 +4,7 @@
 #include "settings/SettingsWriter.h"
 #include "TestFiles.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -34,23 +35,28 @@ TEST(SaveFailures, OneMessageNamesWhatWasNotSavedByReason)
 // try could wait for the store's lock.
 TEST(SaveFailures, SettingsAfterAStoreFailureAreNotedWithoutATry)
 {
+    // A writer's values are saved together when it ends; when that fails,
+    // each is noted, and a later writer of the same step does not try.
     QTemporaryDir dir;
     TKxReg reg(dir.filePath("registry.reg"), "Zarnpick");
     TSaveFailures failures;
     {
+        const FileSizeLimit full(16);
         TSettingsWriter settings(reg, failures);
-        {
-            const FileSizeLimit full(16);
-            settings.WriteInteger("Forms", "A", 1);
-        }
+        settings.WriteInteger("Forms", "A", 1);
         settings.WriteInteger("Forms", "B", 2);
     }
-    ASSERT_EQ(failures.Entries().size(), 2u);
+    {
+        TSettingsWriter settings(reg, failures);
+        settings.WriteInteger("Forms", "C", 3);
+    }
+    ASSERT_EQ(failures.Entries().size(), 3u);
     EXPECT_EQ(failures.Entries()[0].What, "Forms\\A");
     EXPECT_EQ(failures.Entries()[1].What, "Forms\\B");
+    EXPECT_EQ(failures.Entries()[2].What, "Forms\\C");
     EXPECT_FALSE(failures.Entries()[0].Reason.isEmpty());
-    EXPECT_EQ(failures.Entries()[1].Reason, failures.Entries()[0].Reason);
-    EXPECT_FALSE(ReadBytes(dir.filePath("registry.reg")).contains("\"B\""));
+    EXPECT_EQ(failures.Entries()[2].Reason, failures.Entries()[0].Reason);
+    EXPECT_FALSE(QFile::exists(dir.filePath("registry.reg")));
 }
 
 } // namespace

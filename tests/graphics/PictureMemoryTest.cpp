@@ -1,6 +1,7 @@
 // Pictures on memory of their own (large ones on whole huge pages) behave
 // as any QImage: size, layout, every pixel writable, copies independent.
 #include "graphics/PictureMemory.h"
+#include "ProcessStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,28 @@ TEST(PictureMemoryRefusal, ImpossibleSizesGiveANullImage)
     EXPECT_TRUE(NewPictureImage(0, 100, QImage::Format_RGB32).isNull());
     EXPECT_TRUE(NewPictureImage(100, -1, QImage::Format_RGB32).isNull());
     EXPECT_TRUE(NewPictureImage(100, 100, QImage::Format_Invalid).isNull());
+}
+
+} // namespace
+
+namespace {
+
+// A picture given up (the picture cache drops hidden maps) gives its memory
+// back to the system, also after other pictures came and went before it:
+// otherwise the program grows with every map viewed.
+TEST(PictureMemoryRelease, AFreedPictureLeavesResidentMemory)
+{
+    constexpr int Width = 2800, Height = 1850; // about 20 MB, as the biggest sample map
+    for (int round = 0; round < 3; ++round) {
+        const long before = ResidentKiB();
+        {
+            QImage picture = NewPictureImage(Width, Height, QImage::Format_RGB32);
+            ASSERT_FALSE(picture.isNull());
+            picture.fill(Qt::darkGreen); // every page touched
+            EXPECT_GT(ResidentKiB() - before, 15 * 1024) << "round " << round;
+        }
+        EXPECT_LT(ResidentKiB() - before, 4 * 1024) << "round " << round;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "QuizFixture.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -226,14 +227,18 @@ TEST_F(QuizSetup, ShowingAppliesTheButtonSettingsAndLaysTheStripOut)
     EXPECT_EQ(quiz->ProgressBar1()->height(), 17);
     EXPECT_EQ(quiz->ProgressBar1()->text(), "25");
 
-    // Tools that would change the game are off; the others stay.
-    EXPECT_FALSE(quiz->NewBtn->isEnabled());
-    EXPECT_FALSE(quiz->UserBtn->isEnabled());
-    EXPECT_FALSE(quiz->SpeedButton2->isEnabled());
-    EXPECT_FALSE(quiz->SpeedButton3->isEnabled());
-    EXPECT_FALSE(quiz->DifficultySpeedButton->isEnabled());
-    EXPECT_TRUE(quiz->SpeedButton4->isEnabled());
-    EXPECT_TRUE(quiz->ExitBtn->isEnabled());
+    // Tools that would change the game are off; the others stay. The state
+    // is the command's: its action and its button agree.
+    for (TSpeedButton* off : {quiz->NewBtn, quiz->UserBtn, quiz->SpeedButton2, quiz->SpeedButton3,
+                              quiz->DifficultySpeedButton}) {
+        EXPECT_FALSE(off->isEnabled());
+        EXPECT_FALSE(off->defaultAction()->isEnabled());
+    }
+    for (TSpeedButton* on : {quiz->SpeedButton4, quiz->ExitBtn}) {
+        EXPECT_TRUE(on->isEnabled());
+        EXPECT_TRUE(on->defaultAction()->isEnabled());
+    }
+    EXPECT_EQ(quiz->SpeedButton4->toolTip(), "Browse Maps");
 
     // The hint lies behind the maps: any shown box covers it.
     QLabel* label = quiz->Label1();
