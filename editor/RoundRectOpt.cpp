@@ -3,6 +3,7 @@
 #include "gui/EventGuard.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -14,35 +15,39 @@ TRoundRectOptionsForm::TRoundRectOptionsForm(QWidget* owner)
 {
     setObjectName(QStringLiteral("RoundRectOptionsForm"));
     setWindowTitle(QStringLiteral("Rounded Rectangle Options"));
-    setFixedSize(217, 117);
     setModal(false);
     setProperty("HelpContext", 160);
     auto* label1 = new QLabel(QStringLiteral("Width of cutting ellipse:"), this);
-    label1->setGeometry(8, 12, 130, 16);
     auto* label2 = new QLabel(QStringLiteral("Height of cutting ellipse:"), this);
-    label2->setGeometry(8, 44, 130, 16);
-    const auto spin = [this](const char* name, int y) {
+    const auto spin = [this](const char* name) {
         auto* edit = new QSpinBox(this);
         edit->setObjectName(QLatin1String(name));
         edit->setRange(1, 400);
         edit->setValue(20);
-        edit->setGeometry(144, y, 65, 22);
         connect(edit, &QSpinBox::valueChanged, this, Guarded([this] { CornerWidthSpinEditChange(); }));
         return edit;
     };
-    FCornerWidth = spin("CornerWidthSpinEdit", 8);
-    FCornerHeight = spin("CornerHeightSpinEdit", 40);
+    FCornerWidth = spin("CornerWidthSpinEdit");
+    FCornerHeight = spin("CornerHeightSpinEdit");
     label1->setBuddy(FCornerWidth);
     label2->setBuddy(FCornerHeight);
     FBtnUpdate = new QPushButton(QStringLiteral("&Update Selected Hotspot"), this);
     FBtnUpdate->setObjectName(QStringLiteral("BtnUpdate"));
     FBtnUpdate->setToolTip(QStringLiteral("Update the rounded corners of the selected hotspot"));
-    FBtnUpdate->setGeometry(8, 78, 201, 28);
     FBtnUpdate->setEnabled(false);
     FBtnUpdate->setAutoDefault(false);
     connect(FBtnUpdate, &QPushButton::clicked, this, Guarded([this] { BtnUpdateClick(); }));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->addWidget(label1, 0, 0);
+    grid->addWidget(FCornerWidth, 0, 1);
+    grid->addWidget(label2, 1, 0);
+    grid->addWidget(FCornerHeight, 1, 1);
+    grid->addWidget(FBtnUpdate, 2, 0, 1, 2);
     setTabOrder(FCornerWidth, FCornerHeight);
     setTabOrder(FCornerHeight, FBtnUpdate);
+    // The design size, or more when the fonts need it.
+    setFixedSize(sizeHint().expandedTo(QSize(217, 117)));
     FCornerWidth->setFocus();
 }
 
