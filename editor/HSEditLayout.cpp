@@ -83,7 +83,8 @@ void THSEditForm::FormCreate()
     FRoundRectOptionsForm->OnUpdate = [this] { UpdateRoundRectCorners(); };
     if (QWidget* button = FToolBar->widgetForAction(Action(QStringLiteral("DrawRoundRect"))))
         button->installEventFilter(this);
-    FTree->OnEdited = [this](THSTreeNode* node, QString& text) { DisplayTreeEdited(node, text); };
+    // Called from inside the view's commit of the edit: errors end here.
+    FTree->OnEdited = [this](THSTreeNode* node, QString& text) { GuardEvent([&] { DisplayTreeEdited(node, text); }); };
     // The window previews every key of its controls (Escape, F1).
     auto* preview = new TKeyPreview(this);
     preview->OnKey = [this](QObject* receiver, QKeyEvent* event) { return HandleKey(receiver, event); };

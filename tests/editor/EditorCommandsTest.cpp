@@ -127,6 +127,36 @@ TEST_F(EditorOnMapCommands, ALineTheListHoldsIsRefusedAndNothingIsAdded)
     EXPECT_EQ(Texts(dialogs), QStringList{"Not Hotspot was added"});
 }
 
+TEST_F(EditorOnMapCommands, ALineGoesOnlyForAReplacementTheListTakes)
+{
+    // Two hotspots one pixel apart, and a copy of Lake under another name.
+    zones.HotspotsDef().Add("map.bmp/Lake=-1;11,10;51,40;");
+    zones.HotspotsDef().Add("map.bmp/Pond=-1;10,10;50,40;");
+    zones.BuildRegions(zones.HotspotsDef(), zones.Regions(), "map.bmp");
+    RunEditor(zones, [&](THSEditForm& e) {
+        const QStringList before = e.WorkCopy()->HotspotsDef().Lines();
+        // Lake dragged one pixel onto its twin: refused, the old line stays.
+        e.PaintBox1MouseDown(TMouseButton::mbLeft, ssLeft, 20, 20);
+        e.PaintBox1MouseMove(ssLeft, 21, 20);
+        EXPECT_THROW(e.PaintBox1MouseUp(TMouseButton::mbLeft, 0, 21, 20), Exception);
+        EXPECT_FALSE(e.Busy());
+        EXPECT_EQ(e.WorkCopy()->HotspotsDef().Lines(), before);
+        EXPECT_EQ(e.Regions().Count(), 5);
+        EXPECT_EQ(e.Regions().Owned(), 5);
+        // Lake renamed Pond (asked, Yes): the line would equal Pond's.
+        e.SetSelectedNode(Node(e, "Lake"));
+        ASSERT_EQ(NodeToLineIndex(e.Tree(), e.SelectedNode()), 1);
+        dialogs.Answers = {mrYes};
+        e.Tree().setData(e.Tree().IndexOf(e.SelectedNode()), QString("Pond"), Qt::EditRole);
+        EXPECT_EQ(dialogs.Errors, QStringList{"String list does not allow duplicates"});
+        EXPECT_EQ(e.SelectedNode()->Text(), "Lake");
+        EXPECT_EQ(e.WorkCopy()->HotspotsDef().Lines(), before);
+        EXPECT_EQ(e.Regions().Count(), 5);
+    });
+    EXPECT_EQ(Texts(dialogs), (QStringList{"Not Hotspot was added",
+                                           "There is already a hotspot named Pond for picture map.bmp.\rDo you want to add one?"}));
+}
+
 TEST_F(EditorOnMapCommands, DeletingAHotspotAndThenItsPicture)
 {
     RunEditor(zones, [&](THSEditForm& e) {
