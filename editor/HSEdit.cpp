@@ -6,6 +6,7 @@
 #include "CopyBack.h"
 #include "CustomPictoz.h"
 #include "ProgressForm.h"
+#include "ReportPrinter.h"
 #include "core/Exceptions.h"
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QPrinter>
 #include <QGroupBox>
 #include <QScreen>
 #include <QStatusBar>
@@ -33,7 +35,7 @@ bool EditHotspots(TCustomPictozones& Images, bool WithSave, const QString& Pictu
     HSEditForm = editor.get();
     editor->WithSave = WithSave;
     const int result = editor->ShowModal();
-    if (!AcceptsEdits(result, editor->WithSave, editor->Modified()))
+    if (!AcceptsEdits(result, editor->WithSave, editor->Changed()))
         return false;
     CopyEditsBack(*editor->WorkCopy(), editor->EditorPicture(), Images);
     return true;
@@ -74,7 +76,10 @@ void THSEditForm::CreateEditor(TCustomPictozones& source)
     FCursors.Load();
 
     FModified = false;
+    FChanged = false;
     FSelectedIndex = -1;
+    MakePrinter = [] { return DefaultPrinter(); };
+    Today = [] { return QDate::currentDate(); };
     ClosingByButton = false;
     Closing = false;
     BaseCaption = windowTitle();
@@ -169,7 +174,7 @@ void THSEditForm::closeEvent(QCloseEvent* event)
 
 void THSEditForm::FormCloseQuery(bool& canClose)
 {
-    if (ClosingByButton || !FModified || !FWorkCopy)
+    if (ClosingByButton || !FChanged || !FWorkCopy)
         return;
     if (WithSave) {
         const int answer = Dialogs().MessageDlg(QStringLiteral("Do you want to save changes to ") +
@@ -189,11 +194,23 @@ void THSEditForm::FormCloseQuery(bool& canClose)
 
 void THSEditForm::FormClose()
 {
+    // A redefinition or drag left unfinished gives its hotspot back as it
+    // was before the edit goes back.
+    if (FState.DrawingMode)
+        EndDrawing(true);
+    if (FState.Moving || FState.Resizing) {
+        FState.Moving = false;
+        FState.Resizing = false;
+        FCursors.SetApplicationCursor(0);
+        RestoreDetachedLine(false);
+    }
     Closing = true;
 }
 
 void THSEditForm::FileSaveClick()
 {
+    if (FState.Moving || FState.Resizing)
+        return; // the hotspot in hand has no line until the drag ends
     ClosingByButton = true;
     SetModalResult(mrOk);
 }
@@ -210,6 +227,7 @@ void THSEditForm::SetModified(bool value)
         return;
     FModified = value;
     if (value) {
+        FChanged = true;
         SetStatusText(1, QStringLiteral("Modified"));
         Action(QStringLiteral("FileSave"))->setEnabled(true);
     } else {

@@ -14,6 +14,7 @@
 #include "Picture.h"
 #include "gui/InputTypes.h"
 
+#include <QDate>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -25,6 +26,7 @@
 class QAction;
 class QActionGroup;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QScrollArea;
@@ -37,6 +39,8 @@ class TImageList;
 class TPaintBox;
 class TProgressForm;
 class TPathPanel;
+class TRoundRectOptionsForm;
+class QPrinter;
 
 class THSEditForm : public QMainWindow {
     Q_OBJECT
@@ -66,6 +70,9 @@ public:
     const std::vector<QRect>& GrabSquares() const { return FGrabSquares; }
     bool Modified() const { return FModified; }
     void SetModified(bool value);
+    // Changes not yet handed back to the caller: a save to a hotspots
+    // file clears Modified but not these.
+    bool Changed() const { return FChanged; }
     int SelectedIndex() const { return FSelectedIndex; }
     int Zoom() const { return FZoom; }
     bool WithSave = false;
@@ -105,6 +112,66 @@ public:
     // The picture's pop-up menu at a screen position; nothing while a
     // shape is being drawn.
     void FormPopupMenuPopup(QPoint globalPos);
+
+    // --- Drawing, moving and resizing ------------------------------------------
+    void BeginDrawing(bool redefine);
+    void EndDrawing(bool cancel);
+    // Adds a vertex at a screen point to the polygon being drawn, or
+    // closes it (true).
+    bool AddVertexOrClose(QPoint p);
+    void UpdateRoundRectCorners();
+    // The window's key handler, before the focused control; a key it
+    // consumes becomes 0.
+    void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
+    void BtnRoundRectDblClick();
+    TRoundRectOptionsForm* RoundRectOptionsForm() const { return FRoundRectOptionsForm; }
+    // A drawing, move or resize is under way: the commands that change
+    // lines wait until it ends.
+    bool Busy() const { return FState.DrawingMode || FState.Moving || FState.Resizing; }
+
+    // --- Naming, committing and deleting ---------------------------------------
+    bool ValidateName(const QString& newName, const QString& oldName, const QString& picture);
+    // True when the shape became a hotspot.
+    bool CommitHotspot();
+    // Writes rec's line for the loaded picture with region in its slot;
+    // its position. A line the list already holds (letter case aside) is
+    // refused: the region is deleted, "Not Hotspot was added" shown, and
+    // the refusal thrown on.
+    int AddHotspotLine(const THotspotRecord& rec, TRegionHandle region);
+    bool DeleteSelectedHotspot();
+    void HotspotNewClick();
+    void HotspotDefineClick();
+    void HotspotDeleteClick();
+    void HotspotRenameClick();
+    void DisplayTreeEdited(THSTreeNode* node, QString& text);
+    void HotspotRemoveImageClick();
+    void RemoveAllImagesClick();
+    void FileClearPictureClick();
+
+    // --- Hotspots files, menus ---------------------------------------------------
+    void LoadFromFileClick();
+    void SaveToFileClick();
+    void FileMenuClick();
+    void ViewMenuClick();
+    void HotspotMenuClick();
+
+    // --- Report --------------------------------------------------------------------
+    // To the file, or to the printer for an empty name.
+    void WriteReport(const QString& fileName);
+    void FileReportSaveToFileClick();
+    void FileReportPrintClick();
+    // The printer the report goes to; null when none is installed.
+    std::function<std::unique_ptr<QPrinter>()> MakePrinter;
+    // The date the report carries.
+    std::function<QDate()> Today;
+
+    // --- Help ------------------------------------------------------------------------
+    // The help context of F1 pressed in control: a menu's highlighted
+    // item's (else the menu's), a control's own or its nearest parent's;
+    // the window's when none has one.
+    int CurrentHelpContext(const QObject* control) const;
+    // Opens the editor's help at the section of context.
+    void ShowHelp(int context);
 
     // --- Zoom, window fitting and view toggles -------------------------------
     void SetZoom(int value);
@@ -204,6 +271,24 @@ private:
     void ExpandAfterIconRefresh(THSTreeNode* marked);
     void ResizeEdge(bool bottom, int newEdge);
     TEditorScene Scene(std::vector<THotspotRecord>& decoded) const;
+    void ConnectCommands();
+    // Takes the selected hotspot's line and region out of the working copy
+    // while it is moved, resized or redefined; the line is kept to be put
+    // back when that ends without a new line.
+    void DetachSelectedLine();
+    // Puts a detached line back with a region and reselects it; withNode
+    // when its tree node went too (a redefinition).
+    void RestoreDetachedLine(bool withNode);
+    void EndDrag();
+    QSize PictureSize() const;
+    bool InPictureArea(int x, int y, int margin) const;
+    int DrawingToolCursor() const;
+    void PrintReport(QPrinter& printer);
+    void ReleasePicture();
+    void NewTreeRoot();
+    bool BelongsHere(const QObject* object) const;
+    // A key for any control of this editor's windows; true when consumed.
+    bool HandleKey(QObject* receiver, QKeyEvent* event);
 
     // Working copy and state.
     TCustomPictozones* FWorkCopy = nullptr; // child, never shown
@@ -212,6 +297,9 @@ private:
     std::optional<TPicture> FEditorPicture;
     std::vector<QRect> FGrabSquares;
     bool FModified = false;
+    bool FChanged = false;
+    std::optional<QString> FDetachedLine;
+    TRoundRectOptionsForm* FRoundRectOptionsForm = nullptr;
     int FSelectedIndex = -1;
     int FZoom = kStartZoom;
     int FModalResult = 0;

@@ -5,12 +5,16 @@
 #include "HSEdit.h"
 
 #include "EditorIcons.h"
+#include "EditorShapes.h"
+#include "KeyPreview.h"
+#include "RoundRectOpt.h"
 #include "StatusFolderPanel.h"
 #include "gui/EventGuard.h"
 #include "gui/PaintBox.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -70,6 +74,20 @@ void THSEditForm::FormCreate()
     connect(FVerticalSplitter, &QSplitter::splitterMoved, this, Guarded([this] { VerticalSplitterMoved(); }));
 
     PopupMenu = [](QMenu* menu, QPoint globalPos) { menu->exec(globalPos); };
+
+    FRoundRectOptionsForm = new TRoundRectOptionsForm(this);
+    FRoundRectOptionsForm->hide();
+    FRoundRectOptionsForm->CanUpdate = [this](int width, int height) {
+        return RoundRectCanUpdate(FState.CurrentRegion, FSelectedIndex, width, height);
+    };
+    FRoundRectOptionsForm->OnUpdate = [this] { UpdateRoundRectCorners(); };
+    if (QWidget* button = FToolBar->widgetForAction(Action(QStringLiteral("DrawRoundRect"))))
+        button->installEventFilter(this);
+    // Called from inside the view's commit of the edit: errors end here.
+    FTree->OnEdited = [this](THSTreeNode* node, QString& text) { GuardEvent([&] { DisplayTreeEdited(node, text); }); };
+    // The window previews every key of its controls (Escape, F1).
+    auto* preview = new TKeyPreview(this);
+    preview->OnKey = [this](QObject* receiver, QKeyEvent* event) { return HandleKey(receiver, event); };
 }
 
 QAction* THSEditForm::AddAction(const QString& name, const QString& caption, const QString& hint,
@@ -104,9 +122,9 @@ void THSEditForm::BuildActions()
     // File
     AddAction(QStringLiteral("FileLoadPicture"), QStringLiteral("&Load New Picture..."), QStringLiteral("Load a picture"),
               &THSEditForm::FileLoadPictureClick, QKeySequence(Qt::CTRL | Qt::Key_P), 60);
-    AddAction(QStringLiteral("FileClearPicture"), QStringLiteral("Clea&r Picture"), QString(), nullptr, {}, 60);
-    AddAction(QStringLiteral("LoadFromFile"), QStringLiteral("Load From &File..."), QString(), nullptr);
-    AddAction(QStringLiteral("SaveToFile"), QStringLiteral("Save To F&ile..."), QString(), nullptr);
+    AddAction(QStringLiteral("FileClearPicture"), QStringLiteral("Clea&r Picture"), QString(), &THSEditForm::FileClearPictureClick, {}, 60);
+    AddAction(QStringLiteral("LoadFromFile"), QStringLiteral("Load From &File..."), QString(), &THSEditForm::LoadFromFileClick);
+    AddAction(QStringLiteral("SaveToFile"), QStringLiteral("Save To F&ile..."), QString(), &THSEditForm::SaveToFileClick);
     AddAction(QStringLiteral("FileSave"), QStringLiteral("&Save And Exit"), QStringLiteral("Accept changes and exit"),
               &THSEditForm::FileSaveClick, QKeySequence(Qt::CTRL | Qt::Key_S), 60);
     AddAction(QStringLiteral("FileCancel"), QStringLiteral("C&ancel And Exit"), QStringLiteral("Cancel  changes and exit"),
@@ -129,25 +147,25 @@ void THSEditForm::BuildActions()
     AddAction(QStringLiteral("ViewZoom100"), QStringLiteral("&Zoom 100%"), QStringLiteral("Zoom 100 %"),
               &THSEditForm::ViewZoom100Click, {}, 70);
     // Hotspot
-    AddAction(QStringLiteral("HotspotNew"), QStringLiteral("&New Hotspot"), QStringLiteral("New hotspot"), nullptr,
+    AddAction(QStringLiteral("HotspotNew"), QStringLiteral("&New Hotspot"), QStringLiteral("New hotspot"), &THSEditForm::HotspotNewClick,
               QKeySequence(Qt::CTRL | Qt::Key_N), 80);
     AddAction(QStringLiteral("HotspotDelete"), QStringLiteral("&Delete Hotspot"),
-              QStringLiteral("Delete the selected hotspot"), nullptr, QKeySequence(Qt::Key_Delete), 80);
+              QStringLiteral("Delete the selected hotspot"), &THSEditForm::HotspotDeleteClick, QKeySequence(Qt::Key_Delete), 80);
     AddAction(QStringLiteral("HotspotDefine"), QStringLiteral("&Re-define Hotspot"),
-              QStringLiteral("Redefine region for the selected hotspot"), nullptr, {}, 80);
-    AddAction(QStringLiteral("HotspotRename"), QStringLiteral("&Rename Hotspot"), QString(), nullptr, {}, 80);
+              QStringLiteral("Redefine region for the selected hotspot"), &THSEditForm::HotspotDefineClick, {}, 80);
+    AddAction(QStringLiteral("HotspotRename"), QStringLiteral("&Rename Hotspot"), QString(), &THSEditForm::HotspotRenameClick, {}, 80);
     AddAction(QStringLiteral("HotspotShowAll"), QStringLiteral("&Show All Hotspots"),
               QStringLiteral("Show/Hide all hotspots"), &THSEditForm::HotspotShowAllClick,
               QKeySequence(Qt::CTRL | Qt::Key_A), 80);
     Action(QStringLiteral("HotspotShowAll"))->setCheckable(true);
     AddAction(QStringLiteral("TreePopupLoad"), QStringLiteral("&Load Selected Image"), QString(),
               &THSEditForm::TreePopupLoadClick);
-    AddAction(QStringLiteral("HotspotRemoveImage"), QStringLiteral("Remove Selected  &Image"), QString(), nullptr, {}, 80);
-    AddAction(QStringLiteral("RemoveAllImages"), QStringLiteral("Remove &All Images"), QString(), nullptr);
+    AddAction(QStringLiteral("HotspotRemoveImage"), QStringLiteral("Remove Selected  &Image"), QString(), &THSEditForm::HotspotRemoveImageClick, {}, 80);
+    AddAction(QStringLiteral("RemoveAllImages"), QStringLiteral("Remove &All Images"), QString(), &THSEditForm::RemoveAllImagesClick);
     // The root's pop-up
     AddAction(QStringLiteral("TreeAbout"), QStringLiteral("&About..."), QString(), nullptr);
-    AddAction(QStringLiteral("FileReportSaveToFile"), QStringLiteral("&Save Report..."), QString(), nullptr);
-    AddAction(QStringLiteral("FileReportPrint"), QStringLiteral("&Print Report"), QString(), nullptr);
+    AddAction(QStringLiteral("FileReportSaveToFile"), QStringLiteral("&Save Report..."), QString(), &THSEditForm::FileReportSaveToFileClick);
+    AddAction(QStringLiteral("FileReportPrint"), QStringLiteral("&Print Report"), QString(), &THSEditForm::FileReportPrintClick);
     // Drawing tools: one of three, the polygon first.
     FDrawingTools = new QActionGroup(this);
     FDrawingTools->setExclusive(true);
@@ -178,7 +196,16 @@ void THSEditForm::BuildMenus()
     file->addAction(Action(QStringLiteral("FileSave")));
     file->addAction(Action(QStringLiteral("FileCancel")));
 
+    // Each menu sets its items' states when it opens; afterwards the tool
+    // buttons sharing them follow the editor's state again.
+    const auto opening = [this](QMenu* menu, void (THSEditForm::*handler)()) {
+        connect(menu, &QMenu::aboutToShow, this, Guarded([this, handler] { (this->*handler)(); }));
+        connect(menu, &QMenu::aboutToHide, this, Guarded([this] { UpdateButtons(); }));
+    };
+    opening(file, &THSEditForm::FileMenuClick);
+
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    opening(view, &THSEditForm::ViewMenuClick);
     view->setObjectName(QStringLiteral("ViewMenu"));
     SetHelpContext(view, 70);
     view->addAction(Action(QStringLiteral("ViewShowToolbar")));
@@ -190,6 +217,7 @@ void THSEditForm::BuildMenus()
     view->addAction(Action(QStringLiteral("ViewZoom100")));
 
     QMenu* hotspot = menuBar()->addMenu(QStringLiteral("&Hotspot"));
+    opening(hotspot, &THSEditForm::HotspotMenuClick);
     hotspot->setObjectName(QStringLiteral("HotspotMenu"));
     SetHelpContext(hotspot, 80);
     hotspot->addAction(Action(QStringLiteral("HotspotNew")));

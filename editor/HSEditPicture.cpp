@@ -24,7 +24,8 @@ void THSEditForm::FileLoadPictureClick()
 
 void THSEditForm::LoadPictureFile(const QString& fileName)
 {
-    if (!FWorkCopy)
+    // A shape being drawn or dragged belongs to the picture shown.
+    if (!FWorkCopy || Busy())
         return;
     if (!QFileInfo(fileName).isFile() && !AskPicturesDir())
         return;

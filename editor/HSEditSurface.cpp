@@ -6,16 +6,19 @@
 
 #include "CustomPictoz.h"
 #include "EditorGeometry.h"
+#include "RoundRectOpt.h"
 #include "core/Exceptions.h"
 #include "gui/EventGuard.h"
 #include "gui/PaintBox.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QToolBar>
 #include <QTreeView>
 
 QPoint THSEditForm::ToScreen(QPoint p) const
@@ -51,6 +54,8 @@ void THSEditForm::SelectHotspot(int index)
         SetStatusText(3, FState.CurrentRegion.TargetName);
     }
     UpdateButtons();
+    if (FRoundRectOptionsForm)
+        FRoundRectOptionsForm->UpdateButtonState();
     FPaintBox1->update();
 }
 
@@ -95,31 +100,6 @@ void THSEditForm::PaintBox1Paint(QPainter& painter)
     PaintEditorScene(painter, exposed, Scene(decoded));
 }
 
-void THSEditForm::PaintBox1MouseDown(TMouseButton, TShiftState, int x, int y)
-{
-    if (FState.DrawingMode || !FWorkCopy)
-        return;
-    // The first hotspot under the press is chosen through its tree node,
-    // which selects it on the picture.
-    const int hit = FRegions.EntryAt(ToPicture(QPoint(x, y)));
-    if (hit < 0 || hit == FSelectedIndex)
-        return;
-    if (THSTreeNode* node = LineIndexToNode(*FTree, FWorkCopy->HotspotsDef(), FRegions.Entry(hit).Line))
-        SetSelectedNode(node);
-}
-
-void THSEditForm::PaintBox1MouseMove(TShiftState, int x, int y)
-{
-    const QPoint p = ToPicture(QPoint(x, y));
-    SetStatusText(2, QString::asprintf("X: %4d, Y: %4d", p.x(), p.y()));
-}
-
-void THSEditForm::PaintBox1MouseUp(TMouseButton button, TShiftState, int x, int y)
-{
-    if (button == TMouseButton::mbRight)
-        FormPopupMenuPopup(FPaintBox1->mapToGlobal(QPoint(x, y)));
-}
-
 void THSEditForm::FormPopupMenuPopup(QPoint globalPos)
 {
     // Not while a shape is being drawn.
@@ -147,9 +127,14 @@ void THSEditForm::FormPopupMenuPopup(QPoint globalPos)
 bool THSEditForm::eventFilter(QObject* watched, QEvent* event)
 {
     // Events come while the controls are being made.
-    if (!FScrollBox || !FDisplayTree)
+    if (!FScrollBox || !FDisplayTree || !FToolBar)
         return QMainWindow::eventFilter(watched, event);
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonDblClick &&
+        watched == FToolBar->widgetForAction(Action(QStringLiteral("DrawRoundRect")))) {
+        GuardEvent([this] { BtnRoundRectDblClick(); });
+        return true;
+    }
     if (watched == FScrollBox->viewport() && type == QEvent::MouseButtonRelease) {
         // Beside the picture (the picture area reports its own releases).
         const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -31,7 +31,8 @@ void THSEditForm::SizePaintBox()
 
 void THSEditForm::SetZoom(int value)
 {
-    if (value == FZoom)
+    // A drag keeps its place in screen pixels: the zoom waits for its end.
+    if (value == FZoom || FState.Moving || FState.Resizing)
         return;
     // The picture point in the middle of the view stays there.
     QScrollBar* horizontal = FScrollBox->horizontalScrollBar();
@@ -44,14 +45,17 @@ void THSEditForm::SetZoom(int value)
     const bool drawing = FState.DrawingMode;
     const QPoint lastPoint = ::ToPicture(FState.LastPoint, FZoom);
     const int remembered = FSelectedIndex;
+    const QString prompt = StatusText(3); // a drawing's prompt stays
     SelectHotspot(-1);
     FZoom = value;
     SizePaintBox();
     SetPictureFile(PictureFile());
-    if (drawing)
+    if (drawing) {
         FState.LastPoint = ::ToScreen(lastPoint, FZoom);
-    else
+        SetStatusText(3, prompt);
+    } else {
         SelectHotspot(remembered);
+    }
     const QPoint moved = ::ToScreen(middle, FZoom);
     horizontal->setValue(moved.x() - view.width() / 2);
     vertical->setValue(moved.y() - view.height() / 2);
@@ -201,7 +205,7 @@ void THSEditForm::UpdateButtons()
     status.PictureLoaded = FEditorPicture.has_value();
     status.Drawing = FState.DrawingMode;
     status.SelectedIndex = FSelectedIndex;
-    status.Modified = FModified;
+    status.Modified = FChanged;
     const TToolStates states = ToolStates(status);
     const std::pair<const char*, bool> actions[] = {
         {"FileSave", states.Save},           {"FileCancel", states.Cancel},

@@ -24,6 +24,11 @@
 class TPaintBox;
 class QPainter;
 
+// The file SaveHotspots writes for fileName: the name itself when its
+// extension is ".hsf" in any letter case, else with ".hsf" in place of its
+// extension.
+QString HotspotsFileTarget(const QString& fileName);
+
 // One region of the shown picture, and the position of its line in the
 // definition list it was built from.
 struct TRegionEntry {
@@ -94,6 +99,7 @@ public:
     void SetInputLimits(const TInputLimits& limits) { FInputLimits = limits; }
     // Encoding the lines were read in; SaveHotspots writes in it.
     TextEncoding HotspotsEncoding() const { return FHotspotsEncoding; }
+    void SetHotspotsEncoding(TextEncoding encoding) { FHotspotsEncoding = encoding; }
 
     TMouseEvent OnImageMouseDown;
     TMouseEvent OnImageMouseUp;

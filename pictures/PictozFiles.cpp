@@ -22,6 +22,14 @@ QString ExtensionOf(const QString& fileName)
 
 } // namespace
 
+QString HotspotsFileTarget(const QString& fileName)
+{
+    const QString extension = ExtensionOf(fileName);
+    if (extension.compare(kExtension, Qt::CaseInsensitive) == 0)
+        return fileName;
+    return fileName.left(fileName.size() - extension.size()) + kExtension;
+}
+
 void TCustomPictozones::LoadHotspots(const QString& fileName)
 {
     if (ExtensionOf(fileName).compare(kExtension, Qt::CaseInsensitive) != 0)
@@ -46,10 +54,7 @@ void TCustomPictozones::SaveHotspots(const QString& fileName) const
 
     // Linux names are case-sensitive: an existing ".HSF" is kept rather than
     // writing a second file beside it.
-    QString target = fileName;
-    const QString extension = ExtensionOf(fileName);
-    if (extension.compare(kExtension, Qt::CaseInsensitive) != 0)
-        target = fileName.left(fileName.size() - extension.size()) + kExtension;
+    const QString target = HotspotsFileTarget(fileName);
 
     QStringList lines = FHotspotsDef.Lines();
     lines.prepend(FPicturesDir);

@@ -322,7 +322,7 @@ void TBrowseMaps::ZoomOutSpeedButtonClick()
 
 void TBrowseMaps::SpeedButton5Click()
 {
-    ShellOpen(ProgramFolder() + QStringLiteral("Zarnpick1.chm"));
+    ShellOpen(ProgramFolder() + QStringLiteral("Zarnpick1.html"));
 }
 
 void TBrowseMaps::SpeedButton2Click()

@@ -136,7 +136,7 @@ TEST_F(MainWindowCommands, ToolButtonAndMenuItemRunTheCommandOnceEach)
 
     RecordingShell shell;
     ExpectEachRunsOnce("&Contents", window->SpeedButton5, [&] { return static_cast<int>(shell.Opened.size()); });
-    EXPECT_EQ(shell.Opened.value(0), Folder() + "Zarnpick1.chm");
+    EXPECT_EQ(shell.Opened.value(0), Folder() + "Zarnpick1.html");
 }
 
 // "&Refresh" in the View menu has always opened the help: a second item of
@@ -147,7 +147,7 @@ TEST_F(MainWindowCommands, TheViewMenusRefreshIsASecondItemOfTheHelpCommand)
     QAction* refresh = MenuItem("&Refresh");
     ASSERT_NE(refresh, nullptr);
     refresh->trigger();
-    EXPECT_EQ(shell.Opened, QStringList{Folder() + "Zarnpick1.chm"});
+    EXPECT_EQ(shell.Opened, QStringList{Folder() + "Zarnpick1.html"});
 
     QAction* help = window->SpeedButton5->defaultAction();
     help->setEnabled(false);

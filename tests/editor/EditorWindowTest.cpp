@@ -312,9 +312,10 @@ TEST_F(EditorOnMap, ThePicturesContextMenusAndTheirStates)
         editor.PaintBox1MouseUp(TMouseButton::mbRight, 0, 5, 5);
         editor.Action("ViewShowExplorer")->trigger();
         editor.PaintBox1MouseUp(TMouseButton::mbRight, 0, 5, 5);
-        editor.State().DrawingMode = true; // refused while a shape is drawn
+        editor.HotspotNewClick(); // refused while a shape is drawn
         editor.PaintBox1MouseUp(TMouseButton::mbRight, 0, 5, 5);
-        editor.State().DrawingMode = false;
+        int escape = Qt::Key_Escape;
+        editor.FormKeyDown(escape, Qt::NoModifier);
         // The shared actions are back to their own captions.
         EXPECT_EQ(editor.Action("ViewZoomIn")->text(), "Zoom &In");
         EXPECT_EQ(editor.Action("HotspotDelete")->text(), "&Delete Hotspot");

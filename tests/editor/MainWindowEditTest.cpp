@@ -109,6 +109,63 @@ TEST_F(EditFromMainWindow, AcceptedChangesAreSavedAndShown)
     EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("; ").toStdString();
 }
 
+TEST_F(EditFromMainWindow, DrawingDraggingRenamingAndDeletingReachTheFile)
+{
+    Open();
+    const auto node = [](THSEditForm& editor, const QString& text) -> THSTreeNode* {
+        for (int n = 0; n < editor.Tree().Count(); ++n)
+            if (editor.Tree().Item(n)->Text() == text)
+                return editor.Tree().Item(n);
+        return nullptr;
+    };
+    const auto press = [](THSEditForm& e, int x, int y) { e.PaintBox1MouseDown(TMouseButton::mbLeft, ssLeft, x, y); };
+    const auto move = [](THSEditForm& e, int x, int y) { e.PaintBox1MouseMove(ssLeft, x, y); };
+    const auto release = [](THSEditForm& e, int x, int y) { e.PaintBox1MouseUp(TMouseButton::mbLeft, 0, x, y); };
+    dialogs.Inputs = {QString("Lake"), QString("Isle")};
+    Edit([&](THSEditForm& e) {
+        // A polygon around a lake.
+        e.HotspotNewClick();
+        for (const QPoint p : {QPoint(300, 200), QPoint(350, 200), QPoint(350, 250), QPoint(301, 201)}) {
+            press(e, p.x(), p.y());
+            release(e, p.x(), p.y());
+        }
+        // An ellipse for a small island.
+        e.Action("DrawEllipse")->trigger();
+        e.HotspotNewClick();
+        press(e, 20, 250);
+        move(e, 40, 280);
+        release(e, 40, 280);
+        // France dragged, then one of its corners.
+        press(e, 100, 100);
+        move(e, 110, 105);
+        release(e, 110, 105);
+        e.PaintBox1MouseMove(0, 160, 155);
+        press(e, 160, 155);
+        move(e, 170, 160);
+        release(e, 170, 160);
+        // Spain renamed, the island deleted.
+        e.SetSelectedNode(node(e, "Spain"));
+        e.Tree().setData(e.Tree().IndexOf(e.SelectedNode()), QString("Espana"), Qt::EditRole);
+        e.SetSelectedNode(node(e, "Isle"));
+        dialogs.Answers = {mrYes};
+        e.HotspotDeleteClick();
+        e.FileSaveClick();
+    });
+    EXPECT_EQ(ReadBytes(ProgramFolder() + "Europe/Europe.hsf"),
+              "Europe.bmp/Espana=-3;160,160;260,260;\r\nEurope.bmp/France=-1;60,55;170,160;\r\n"
+              "Europe.bmp/Lake=3;300,200;350,200;350,250;\r\n");
+    EXPECT_EQ(ListNames(), (QStringList{"Espana", "France", "Lake"}));
+    EXPECT_EQ(Hit(320, 210), QStringList{"Lake"});
+    EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("; ").toStdString();
+    EXPECT_TRUE(dialogs.Inputs.empty());
+
+    // Opened again and cancelled: nothing changes.
+    Edit([](THSEditForm& e) { e.FileCancelClick(); });
+    EXPECT_EQ(ReadBytes(ProgramFolder() + "Europe/Europe.hsf"),
+              "Europe.bmp/Espana=-3;160,160;260,260;\r\nEurope.bmp/France=-1;60,55;170,160;\r\n"
+              "Europe.bmp/Lake=3;300,200;350,200;350,250;\r\n");
+}
+
 TEST_F(EditFromMainWindow, CancelAndExitLeavesMapAndFileAsTheyWere)
 {
     Open();
