@@ -14,8 +14,9 @@
 #include "uMaplist.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QBuffer>
 #include <QImage>
+#include <QDir>
 #include <QTableWidget>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -40,7 +41,27 @@ constexpr int kPictures = 16;
 constexpr qsizetype kPictureBytes = 1280 * 1024; // 16 x 1.25 MB: 20 MB
 constexpr const char* kSet = "Bench";
 
-// Pictures are JPEGs: as good as incompressible, like random bytes.
+// A real JPEG of about kPictureBytes (the tree shows the first map it
+// finds): coloured noise, as good as incompressible, like map pictures.
+QByteArray NoisePicture()
+{
+    QRandomGenerator random(42);
+    QImage image(1200, 900, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, random.generate() | 0xff000000u);
+    QByteArray bytes;
+    for (int quality = 20; quality <= 100; quality += 5) {
+        bytes.clear();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG", quality);
+        if (bytes.size() >= kPictureBytes)
+            break;
+    }
+    return bytes;
+}
+
 QByteArray MakeArchive()
 {
     QTemporaryDir folder;
@@ -48,15 +69,13 @@ QByteArray MakeArchive()
     int error = 0;
     zip_t* archive = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     std::vector<QByteArray> data;
-    data.reserve(2 * kPictures);
+    data.reserve(1 + kPictures);
+    data.push_back(NoisePicture());
+    const QByteArray& picture = data.front();
     zip_dir_add(archive, (std::string(kSet) + "/").c_str(), ZIP_FL_ENC_UTF_8);
-    QRandomGenerator random(42);
     for (int i = 0; i < kPictures; ++i) {
-        QByteArray picture(kPictureBytes, Qt::Uninitialized);
-        random.fillRange(reinterpret_cast<quint32*>(picture.data()), picture.size() / 4);
-        data.push_back(picture);
         const std::string name = std::string(kSet) + "/Region" + std::to_string(i) + ".jpg";
-        zip_file_add(archive, name.c_str(), zip_source_buffer(archive, data.back().constData(), data.back().size(), 0), 0);
+        zip_file_add(archive, name.c_str(), zip_source_buffer(archive, picture.constData(), picture.size(), 0), 0);
         QByteArray lines;
         for (int h = 0; h < 200; ++h)
             lines += QStringLiteral("Region%1.jpg/Place %2=-1;%3,%3;%4,%4;\r\n").arg(i).arg(h).arg(h * 3).arg(h * 3 + 20).toUtf8();
@@ -95,11 +114,15 @@ void Serve(Setup& setup)
     setup.ArchiveUrl = setup.Server->Url("/mapsets/Bench.zip");
 }
 
-void WriteIcon(const QString& path)
+// The icons and the cursor the main window loads, from the build's own
+// program folder (beside this program).
+bool CopyRuntimeFiles(const QString& program)
 {
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(Qt::darkYellow);
-    image.save(path, "BMP");
+    const QString from = QCoreApplication::applicationDirPath() + u'/';
+    bool ok = true;
+    for (const char* file : {"Components/map.bmp", "Components/hsf2.bmp", "Components/jpg.bmp", "pointer.cur"})
+        ok = QFile::copy(from + file, program + file) && ok;
+    return ok;
 }
 
 void OurInstall(benchmark::State& state, Setup* setup)
@@ -123,24 +146,25 @@ void OurInstall(benchmark::State& state, Setup* setup)
         for (auto _ : state) {
             QDir(setup->Program + kSet).removeRecursively();
             Clock::time_point clicked;
-            bool installing = false;
+            // Ticks while the install runs: the gaps between them are the
+            // stretches the user-interface thread was busy.
             Clock::time_point lastTick;
+            QTimer ticker;
+            QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
+                const Clock::time_point now = Clock::now();
+                worstGapMs = std::max(worstGapMs, std::chrono::duration<double, std::milli>(now - lastTick).count());
+                lastTick = now;
+            });
             QTimer poll;
             QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-                const Clock::time_point now = Clock::now();
-                if (installing) {
-                    worstGapMs = std::max(worstGapMs, std::chrono::duration<double, std::milli>(now - lastTick).count());
-                    lastTick = now;
-                    return;
-                }
                 if (!form.isVisible() || form.RefreshPending() || form.ListView1->rowCount() == 0)
                     return;
-                form.ListView1->selectRow(0);
-                installing = true;
-                lastTick = clicked = Clock::now();
-                form.InstallBitBtn->click();
-                installing = false;
                 poll.stop();
+                form.ListView1->selectRow(0);
+                lastTick = clicked = Clock::now();
+                ticker.start(1);
+                form.InstallBitBtn->click();
+                ticker.stop();
             });
             poll.start(2);
             window.SpeedButton8Click();
@@ -210,8 +234,10 @@ int main(int argc, char** argv)
     setup.Temporary = setup.Scratch.filePath("tmp");
     QDir().mkpath(setup.Program + "Components");
     QDir().mkpath(setup.Temporary);
-    for (const char* icon : {"map.bmp", "hsf2.bmp", "jpg.bmp"})
-        WriteIcon(setup.Program + "Components/" + icon);
+    if (!CopyRuntimeFiles(setup.Program)) {
+        std::fprintf(stderr, "run me from the build's bin/ folder: the icons and pointer.cur are missing\n");
+        return 1;
+    }
     setup.Archive = MakeArchive();
     Serve(setup);
     qputenv("ZARNPICK_CATALOGUE", QByteArray::fromStdString(setup.Server->Url("/maps")));

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<FuzzTarget, 12> kTargets = {{
+constexpr std::array<FuzzTarget, 13> kTargets = {{
     {"hotspot_line", FuzzHotspotLine},
     {"hotspot_file", FuzzHotspotFile},
     {"registry_text", FuzzRegistryText},
@@ -17,6 +17,7 @@ constexpr std::array<FuzzTarget, 12> kTargets = {{
     {"score_lines", FuzzScoreLines},
     {"split_tag", FuzzSplitTag},
     {"html_parse", FuzzHTMLParse},
+    {"map_archive", FuzzMapArchive},
 }};
 
 } // namespace

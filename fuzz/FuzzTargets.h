@@ -22,6 +22,7 @@ int FuzzCommandLine(const std::uint8_t* data, std::size_t size);
 int FuzzScoreLines(const std::uint8_t* data, std::size_t size);
 int FuzzSplitTag(const std::uint8_t* data, std::size_t size);
 int FuzzHTMLParse(const std::uint8_t* data, std::size_t size);
+int FuzzMapArchive(const std::uint8_t* data, std::size_t size);
 
 struct FuzzTarget {
     std::string_view Name; // also the folder of its seeds: fuzz/corpus/<Name>
