@@ -5,6 +5,8 @@
 // on 100 pictures and choosing a node; and the memory the editor takes at
 // 500 % beyond the main window showing the same map.
 
+#include "HotspotLines.h"
+#include "ProcessStatus.h"
 #include "HSEdit.h"
 #include "Pictoz.h"
 #include "PictozonesScrollBox.h"
@@ -25,22 +27,9 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
-#include <fstream>
 #include <memory>
-#include <string>
 
 namespace {
-
-long StatusKiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = field;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(key.size()));
-    return 0;
-}
 
 // The World map as the main window's picture component holds it.
 std::unique_ptr<TPictozones> WorldMap()
@@ -180,25 +169,10 @@ BENCHMARK(BM_EditorRepaintAfterPointerMove)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// 10,000 lines on 100 pictures; the first picture is the loaded one.
-QStringList ManyLines()
-{
-    QStringList lines;
-    for (int p = 0; p < 100; ++p)
-        for (int h = 0; h < 100; ++h)
-            lines << QStringLiteral("map%1.jpg/Place %2=5;%3,10;%4,12;%4,40;%3,44;%5,30;")
-                         .arg(p, 3, 10, QChar(u'0'))
-                         .arg(h, 3, 10, QChar(u'0'))
-                         .arg(h * 3)
-                         .arg(h * 3 + 20)
-                         .arg(h * 3 + 10);
-    return lines;
-}
-
 void BM_EditorTreeFill10k(benchmark::State& state)
 {
     TStringList lines(true);
-    lines.AddStrings(ManyLines());
+    lines.AddStrings(ManyHotspotLines(QStringLiteral("jpg")));
     QWidget window;
     QTreeView view(&window);
     THSTreeModel tree;
@@ -229,7 +203,7 @@ void BM_EditorSelectNode(benchmark::State& state)
     picture.fill(Qt::white);
     picture.save(folder.filePath("map000.bmp"));
     TPictozones zones;
-    QStringList lines = ManyLines();
+    QStringList lines = ManyHotspotLines(QStringLiteral("jpg"));
     for (QString& line : lines)
         line.replace(QStringLiteral("map000.jpg/"), QStringLiteral("map000.bmp/"));
     zones.HotspotsDef().AddStrings(lines);
@@ -260,7 +234,7 @@ void BM_EditorMemoryAt500(benchmark::State& state)
         state.SkipWithError("the World map was not shown");
         return;
     }
-    const long mainOnly = StatusKiB("VmRSS:");
+    const long mainOnly = ResidentKiB();
     long withEditor = 0;
     for (auto _ : state) {
         std::unique_ptr<THSEditForm> editor = OpenEditor(*map);
@@ -274,7 +248,7 @@ void BM_EditorMemoryAt500(benchmark::State& state)
             editor->PaintBox1()->repaint();
         }
         QApplication::processEvents();
-        withEditor = std::max(withEditor, StatusKiB("VmRSS:"));
+        withEditor = std::max(withEditor, ResidentKiB());
     }
     state.counters["main_KiB"] = double(mainOnly);
     state.counters["editor_at_500_KiB"] = double(withEditor - mainOnly);

@@ -9,6 +9,7 @@
 // - the report of 10,000 lines to a file, against writing those lines
 //   themselves to a file.
 
+#include "HotspotLines.h"
 #include "BenchRatios.h"
 #include "CustomPictoz.h"
 #include "EditorGeometry.h"
@@ -164,21 +165,6 @@ void BM_EditorFigureRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_EditorFigureRepaint)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// 10,000 lines on 100 pictures; the loaded one is a small bitmap.
-QStringList ManyLines()
-{
-    QStringList lines;
-    for (int p = 0; p < 100; ++p)
-        for (int h = 0; h < 100; ++h)
-            lines << QStringLiteral("map%1.bmp/Place %2=5;%3,10;%4,12;%4,40;%3,44;%5,30;")
-                         .arg(p, 3, 10, QChar(u'0'))
-                         .arg(h, 3, 10, QChar(u'0'))
-                         .arg(h * 3)
-                         .arg(h * 3 + 20)
-                         .arg(h * 3 + 10);
-    return lines;
-}
-
 void BM_EditorCommit10k(benchmark::State& state)
 {
     QTemporaryDir folder;
@@ -186,7 +172,7 @@ void BM_EditorCommit10k(benchmark::State& state)
     image.fill(Qt::white);
     image.save(folder.filePath("map050.bmp"));
     TPictozones zones;
-    zones.HotspotsDef().AddStrings(ManyLines());
+    zones.HotspotsDef().AddStrings(ManyHotspotLines(QStringLiteral("bmp")));
     zones.SetPicturesDir(folder.path());
     zones.SetAutoScalePanel(true);
     zones.LoadPicture(QStringLiteral("map050.bmp"));
@@ -223,7 +209,7 @@ BENCHMARK(BM_EditorCommit10k)->Unit(benchmark::kMillisecond)->Iterations(200)->R
 void BM_SortedListAdd10k(benchmark::State& state)
 {
     TStringList lines(true);
-    lines.AddStrings(ManyLines());
+    lines.AddStrings(ManyHotspotLines(QStringLiteral("bmp")));
     int n = 0;
     for (auto _ : state) {
         const QString line = QStringLiteral("map050.bmp/Place %1b=-3;5,5;40,30;").arg(n++ % 100, 3, 10, QChar(u'0'));
@@ -239,7 +225,7 @@ void BM_Report10kToFile(benchmark::State& state)
 {
     QTemporaryDir folder;
     TStringList lines(true);
-    lines.AddStrings(ManyLines());
+    lines.AddStrings(ManyHotspotLines(QStringLiteral("bmp")));
     const TReportHeading heading = ReportHeading(QStringLiteral("Bench"), QDate(2026, 12, 17));
     for (auto _ : state)
         SaveHotspotReport(folder.filePath("report.txt"), heading, lines);
@@ -251,7 +237,7 @@ void BM_Lines10kToFile(benchmark::State& state)
 {
     QTemporaryDir folder;
     TStringList lines(true);
-    lines.AddStrings(ManyLines());
+    lines.AddStrings(ManyHotspotLines(QStringLiteral("bmp")));
     for (auto _ : state) {
         QString text;
         for (int i = 0; i < lines.Count(); ++i)

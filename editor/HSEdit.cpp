@@ -299,14 +299,7 @@ void THSEditForm::FormShow()
     Action(QStringLiteral("FileCancel"))->setVisible(WithSave);
     bool complete = false;
     {
-        const std::unique_ptr<TProgressForm> progress =
-            std::make_unique<TProgressForm>(this, QStringLiteral("Loading Hotspots..."));
-        FProgressForm = progress.get();
-        struct Done {
-            TProgressForm*& Form;
-            ~Done() { Form = nullptr; }
-        } done{FProgressForm};
-        progress->show();
+        const TProgressScope progress(this, QStringLiteral("Loading Hotspots..."), FProgressForm);
         complete = FillTree();
     }
     if (!complete)

@@ -284,6 +284,8 @@ private:
     bool InPictureArea(int x, int y, int margin) const;
     int DrawingToolCursor() const;
     void PrintReport(QPrinter& printer);
+    // The default printer; none gives the user one message.
+    std::unique_ptr<QPrinter> ReportPrinter() const;
     void ReleasePicture();
     void NewTreeRoot();
     bool BelongsHere(const QObject* object) const;

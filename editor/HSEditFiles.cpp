@@ -38,14 +38,7 @@ void THSEditForm::LoadFromFileClick()
         Dialogs().OpenFileName(HotspotsFileRequest(QStringLiteral("Load From File"), PicturesDir()));
     if (!file || file->isEmpty())
         return;
-    const std::unique_ptr<TProgressForm> progress =
-        std::make_unique<TProgressForm>(this, QStringLiteral("Loading Hotspots..."));
-    FProgressForm = progress.get();
-    struct Done {
-        TProgressForm*& Form;
-        ~Done() { Form = nullptr; }
-    } done{FProgressForm};
-    progress->show();
+    const TProgressScope progress(this, QStringLiteral("Loading Hotspots..."), FProgressForm);
 
     // Read aside first: a file that cannot be taken changes nothing.
     TCustomPictozones incoming;

@@ -31,24 +31,24 @@ void THSEditForm::FileReportSaveToFileClick()
     WriteReport(target);
 }
 
+std::unique_ptr<QPrinter> THSEditForm::ReportPrinter() const
+{
+    std::unique_ptr<QPrinter> printer = MakePrinter ? MakePrinter() : nullptr;
+    if (!printer)
+        Dialogs().MessageDlg(QStringLiteral("No printer is installed, so the report cannot be printed."),
+                             TMsgDlgType::mtError, mbOK);
+    return printer;
+}
+
 void THSEditForm::FileReportPrintClick()
 {
     if (!FWorkCopy)
         return;
-    const std::unique_ptr<QPrinter> printer = MakePrinter ? MakePrinter() : nullptr;
-    if (!printer) {
-        Dialogs().MessageDlg(QStringLiteral("No printer is installed, so the report cannot be printed."),
-                             TMsgDlgType::mtError, mbOK);
+    const std::unique_ptr<QPrinter> printer = ReportPrinter();
+    if (!printer)
         return;
-    }
-    const std::unique_ptr<TProgressForm> progress = std::make_unique<TProgressForm>(
-        this, QStringLiteral("Printing Hotspots of ") + FWorkCopy->objectName() + QStringLiteral("..."));
-    FProgressForm = progress.get();
-    struct Done {
-        TProgressForm*& Form;
-        ~Done() { Form = nullptr; }
-    } done{FProgressForm};
-    progress->show();
+    const TProgressScope progress(
+        this, QStringLiteral("Printing Hotspots of ") + FWorkCopy->objectName() + QStringLiteral("..."), FProgressForm);
     PrintReport(*printer);
 }
 
@@ -61,12 +61,9 @@ void THSEditForm::WriteReport(const QString& fileName)
         SaveHotspotReport(fileName, heading, FWorkCopy->HotspotsDef());
         return;
     }
-    const std::unique_ptr<QPrinter> printer = MakePrinter ? MakePrinter() : nullptr;
-    if (!printer) {
-        Dialogs().MessageDlg(QStringLiteral("No printer is installed, so the report cannot be printed."),
-                             TMsgDlgType::mtError, mbOK);
+    const std::unique_ptr<QPrinter> printer = ReportPrinter();
+    if (!printer)
         return;
-    }
     PrintReport(*printer);
 }
 

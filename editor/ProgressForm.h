@@ -9,6 +9,7 @@
 #include "gui/Dialogs.h"
 
 #include <QDialog>
+#include <memory>
 
 class QProgressBar;
 class QPushButton;
@@ -38,4 +39,23 @@ private:
     int FModalResult = mrNone;
     bool FStepped = false;
     qint64 FMessagesRun = 0;
+};
+
+// The progress window of one long step: made and shown at once, known
+// through slot while the step lasts, gone with the scope.
+class TProgressScope {
+public:
+    TProgressScope(QWidget* owner, const QString& caption, TProgressForm*& slot)
+        : FForm(std::make_unique<TProgressForm>(owner, caption)), FSlot(slot)
+    {
+        FSlot = FForm.get();
+        FForm->show();
+    }
+    ~TProgressScope() { FSlot = nullptr; }
+    TProgressScope(const TProgressScope&) = delete;
+    TProgressScope& operator=(const TProgressScope&) = delete;
+
+private:
+    std::unique_ptr<TProgressForm> FForm;
+    TProgressForm*& FSlot;
 };
