@@ -5,6 +5,7 @@
 // on 100 pictures and choosing a node; and the memory the editor takes at
 // 500 % beyond the main window showing the same map.
 
+#include "ShippedFolders.h"
 #include "HotspotLines.h"
 #include "ProcessStatus.h"
 #include "HSEdit.h"
@@ -57,15 +58,7 @@ std::unique_ptr<THSEditForm> OpenEditor(TCustomPictozones& zones)
 // A program folder holding the World map set only.
 void CopyWorld(const QString& folder)
 {
-    const QString shipped = ProgramFolder();
-    for (const QString& sub : {QStringLiteral("Components"), QStringLiteral("World")}) {
-        QDir().mkpath(folder + sub);
-        for (QDirIterator it(shipped + sub, QDir::Files); it.hasNext();) {
-            const QString file = it.next();
-            QFile::copy(file, folder + sub + u'/' + it.fileName());
-        }
-    }
-    QFile::copy(shipped + QStringLiteral("pointer.cur"), folder + QStringLiteral("pointer.cur"));
+    CopyShippedFolders(folder, {QStringLiteral("Components"), QStringLiteral("World")});
 }
 
 // Zarnpick started on a program folder holding the World map set only:

@@ -3,6 +3,7 @@
 // in-process libjpeg loop (no process start, no output writing), so the
 // ratio shows what our layer costs on top of the library.
 
+#include "BenchRatios.h"
 #include "MapPicture.h"
 #include "graphics/JpegDecoder.h"
 
@@ -15,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio> // before jpeglib.h
-#include <map>
 #include <string>
 #include <vector>
 
@@ -109,33 +109,6 @@ void PlainLibjpeg(benchmark::State& state, const std::string& path)
     state.SetItemsProcessed(state.iterations() * MapWidth * MapHeight);
 }
 
-// The console report, plus each benchmark's median time kept for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                FTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-
-    // The ratio of two runs' times, or a note that one is missing.
-    void PrintRatio(const char* label, const std::string& ours, const std::string& theirs) const
-    {
-        const auto a = FTimes.find(ours), b = FTimes.find(theirs);
-        if (a == FTimes.end() || b == FTimes.end())
-            std::printf("%-34s n/a (a run is missing)\n", label);
-        else
-            std::printf("%-34s %.3f\n", label, a->second / b->second);
-    }
-
-private:
-    std::map<std::string, double> FTimes;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -167,7 +140,7 @@ int main(int argc, char** argv)
          })
         bench->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     reporter.PrintRatio("ours / djpeg (target <= 1.10):", ours, djpeg);

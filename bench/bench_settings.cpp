@@ -4,6 +4,7 @@
 // pictures, which stores every picture's zoom in one bracket, against the
 // same close with one picture.
 
+#include "ShippedFolders.h"
 #include "PictozonesScrollBox.h"
 #include "ZarnpickForms.h"
 #include "core/ProgramFolder.h"
@@ -42,13 +43,7 @@ BENCHMARK(BM_Write1InOneBracket)->Unit(benchmark::kMillisecond);
 // pictures, each with a hotspot.
 void MakeMapFolder(const QString& folder, int pictures)
 {
-    const QString shipped = ProgramFolder();
-    QDir().mkpath(folder + QStringLiteral("Components"));
-    for (QDirIterator it(shipped + QStringLiteral("Components"), QDir::Files); it.hasNext();) {
-        const QString file = it.next();
-        QFile::copy(file, folder + QStringLiteral("Components/") + it.fileName());
-    }
-    QFile::copy(shipped + QStringLiteral("pointer.cur"), folder + QStringLiteral("pointer.cur"));
+    CopyShippedFolders(folder, {QStringLiteral("Components")});
     QDir().mkpath(folder + QStringLiteral("Maps"));
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);

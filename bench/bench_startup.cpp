@@ -5,6 +5,7 @@
 // 100,000 more hotspots of 20 vertices on the World map (a 20 MB file), with
 // the memory it takes per byte of the file.
 
+#include "ShippedFolders.h"
 #include "PictozonesScrollBox.h"
 #include "ProcessStatus.h"
 #include "ZarnpickForms.h"
@@ -63,15 +64,7 @@ BENCHMARK(BM_StartUpToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 // more lines of 20 vertices each. Returns the size of that file.
 qint64 MakeBigWorldFolder(const QString& folder)
 {
-    const QString shipped = ProgramFolder();
-    for (const QString& sub : {QStringLiteral("Components"), QStringLiteral("World")}) {
-        QDir().mkpath(folder + sub);
-        for (QDirIterator it(shipped + sub, QDir::Files); it.hasNext();) {
-            const QString file = it.next();
-            QFile::copy(file, folder + sub + u'/' + it.fileName());
-        }
-    }
-    QFile::copy(shipped + QStringLiteral("pointer.cur"), folder + QStringLiteral("pointer.cur"));
+    CopyShippedFolders(folder, {QStringLiteral("Components"), QStringLiteral("World")});
     QFile hsf(folder + QStringLiteral("World/World.hsf"));
     if (!hsf.open(QIODevice::Append))
         return 0;

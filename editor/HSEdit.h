@@ -279,6 +279,9 @@ private:
     // Puts a detached line back with a region and reselects it; withNode
     // when its tree node went too (a redefinition).
     void RestoreDetachedLine(bool withNode);
+    // The detached line's hotspot as rec now holds it: region, line and
+    // selection; a refused one gets its old line back and the error passes.
+    void CommitDetachedLine(const THotspotRecord& rec);
     void EndDrag();
     QSize PictureSize() const;
     bool InPictureArea(int x, int y, int margin) const;

@@ -289,17 +289,13 @@ void THSEditForm::PaintBox1MouseMove(TShiftState shift, int x, int y)
     FCursors.SetApplicationCursor(0);
 }
 
-void THSEditForm::EndDrag()
+void THSEditForm::CommitDetachedLine(const THotspotRecord& rec)
 {
-    FCursors.SetApplicationCursor(0);
-    FState.Moving = false;
-    FState.Resizing = false;
-    THotspotRecord& rec = FState.CurrentRegion;
     try {
         FState.CurrentRegionHandle = FRegions.CreateChecked(rec);
         AddHotspotLine(rec, FState.CurrentRegionHandle);
     } catch (...) {
-        // The hotspot keeps its line from before the drag.
+        // The hotspot keeps its line from before the change.
         RestoreDetachedLine(false);
         throw;
     }
@@ -308,6 +304,14 @@ void THSEditForm::EndDrag()
     FSelectedIndex = FRegions.IndexOf(FState.CurrentRegionHandle);
     ListCoordinates(rec);
     CreateHandles();
+}
+
+void THSEditForm::EndDrag()
+{
+    FCursors.SetApplicationCursor(0);
+    FState.Moving = false;
+    FState.Resizing = false;
+    CommitDetachedLine(FState.CurrentRegion);
     UpdateButtons();
     FPaintBox1->update();
 }
@@ -361,18 +365,7 @@ void THSEditForm::UpdateRoundRectCorners()
     InvalidateFigure(rec);
     RemoveHandles();
     rec.P(5) = QPoint(wc, hc);
-    try {
-        FState.CurrentRegionHandle = FRegions.CreateChecked(rec);
-        AddHotspotLine(rec, FState.CurrentRegionHandle);
-    } catch (...) {
-        RestoreDetachedLine(false);
-        throw;
-    }
-    FDetachedLine.reset();
-    RebuildRegionIndex();
-    FSelectedIndex = FRegions.IndexOf(FState.CurrentRegionHandle);
-    ListCoordinates(rec);
-    CreateHandles();
+    CommitDetachedLine(rec);
     InvalidateFigure(rec);
     SetModified(true);
 }
