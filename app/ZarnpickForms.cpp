@@ -31,20 +31,38 @@ T* TZarnpickForms::Make(const char* name, Args&&... args)
     return made;
 }
 
-TZarnpickForms::TZarnpickForms()
+TZarnpickForms::TZarnpickForms(TStart start)
 {
-    TZarnController& controller = *ZarnController;
-    TKxReg& registry = *AppRegistry;
+    MakeMainWindowAndOptions();
+    if (start == TStart::Everything)
+        MakeTheRest();
+}
+
+void TZarnpickForms::MakeMainWindowAndOptions()
+{
     FForms.ListBrowseMaps = Make<TListBrowseMaps>("ListBrowseMaps", FForms);
-    FForms.ZarnPickAboutBox = Make<TZarnPickAboutBox>("ZarnPickAboutBox");
     // Its creation scans the hotspot files and fills the controller's lists.
-    if (TOptionsForm* options = Make<TOptionsForm>("OptionsForm", controller, registry)) {
+    if (TOptionsForm* options = Make<TOptionsForm>("OptionsForm", *ZarnController, *AppRegistry)) {
         FForms.OptionsForm = options;
         FForms.RefreshMapFiles = [form = QPointer<TOptionsForm>(options)] {
             if (form)
                 form->RefreshMapFiles();
         };
     }
+    if (FForms.ListBrowseMaps)
+        FForms.ListBrowseMaps->EditHotspots = [](TCustomPictozones& pictozones, bool withSave, const QString& picturesDir) {
+            return ::EditHotspots(pictozones, withSave, picturesDir);
+        };
+}
+
+void TZarnpickForms::MakeTheRest()
+{
+    if (FRestMade)
+        return;
+    FRestMade = true;
+    TZarnController& controller = *ZarnController;
+    TKxReg& registry = *AppRegistry;
+    FForms.ZarnPickAboutBox = Make<TZarnPickAboutBox>("ZarnPickAboutBox");
     FForms.UserForm = Make<TUserForm>("UserForm", controller);
     FForms.ColorForm = Make<TColorForm>("ColorForm", controller, registry);
     FForms.DebugForm = Make<TDebugForm>("DebugForm");
@@ -59,10 +77,6 @@ TZarnpickForms::TZarnpickForms()
         FForms.HSEditForm = editor;
         HSEditForm = editor;
     }
-    if (FForms.ListBrowseMaps)
-        FForms.ListBrowseMaps->EditHotspots = [](TCustomPictozones& pictozones, bool withSave, const QString& picturesDir) {
-            return ::EditHotspots(pictozones, withSave, picturesDir);
-        };
 }
 
 TZarnpickForms::~TZarnpickForms()

@@ -2,6 +2,9 @@
 // The windows of a run, created in their fixed order at start and destroyed
 // in the reverse order at the end. An error while one window is created
 // shows in the standard error box and the start goes on with the next.
+// The program makes the main window and the options dialog (whose scan of
+// the hotspot files the main window's tree needs) before its first frame
+// and the hidden rest once that frame is on the screen.
 
 #include "AppForms.h"
 
@@ -13,12 +16,19 @@ class TSaveFailures;
 
 class TZarnpickForms {
 public:
+    enum class TStart {
+        Everything,     // every window now
+        MainWindowFirst // the main window and the options dialog; the rest at MakeTheRest
+    };
     // Needs AppRegistry and ZarnController (CreateSettings) to exist.
-    TZarnpickForms();
+    explicit TZarnpickForms(TStart start = TStart::Everything);
     // Hides the windows still shown, the last made first, and frees them.
     ~TZarnpickForms();
     TZarnpickForms(const TZarnpickForms&) = delete;
     TZarnpickForms& operator=(const TZarnpickForms&) = delete;
+
+    // The windows not made yet, in their order; nothing once all exist.
+    void MakeTheRest();
 
     TAppForms& Forms() { return FForms; }
     // Object names of the windows in the order they were made.
@@ -32,7 +42,10 @@ private:
     template <class T, class... Args>
     T* Make(const char* name, Args&&... args);
 
+    void MakeMainWindowAndOptions();
+
     TAppForms FForms;
+    bool FRestMade = false;
     std::vector<std::unique_ptr<QWidget>> FOwned; // creation order
 };
 

@@ -6,7 +6,9 @@
 #include "gui/EventGuard.h"
 #include "settings/SaveFailures.h"
 #include "ZarnpickForms.h"
+#include "gui/FirstFrame.h"
 #include "gui/FirstPaintReport.h"
+#include "gui/FontConfigWarmUp.h"
 #include "registry/RegistryStore.h"
 #include "browse/uListBrowseMaps.h"
 #include "settings/uZarnController.h"
@@ -33,7 +35,9 @@ int main(int argc, char** argv)
                              "run it under Xvfb: xvfb-run -a %s\n", argv[0]);
         return 2;
     }
+    TFontConfigWarmUp fonts;
     ZarnApplication app(argc, argv);
+    fonts.Finish();
     QApplication::setApplicationName(QStringLiteral("Zarnpick"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zarnpick"));
     try {
@@ -48,7 +52,7 @@ int main(int argc, char** argv)
     // they are all gone.
     TSaveFailures unsaved;
     {
-        TZarnpickForms forms;
+        TZarnpickForms forms(TZarnpickForms::TStart::MainWindowFirst);
         TListBrowseMaps* main = forms.Forms().ListBrowseMaps;
         if (!main)
             return 1;
@@ -71,6 +75,8 @@ int main(int argc, char** argv)
         } watcher(forms, unsaved);
         main->installEventFilter(&watcher);
         ReportFirstPaintIfAsked(*main);
+        // The hidden windows wait until the main window is on the screen.
+        RunAfterFirstFrame(*main, [&forms] { forms.MakeTheRest(); });
         main->show();
         result = app.exec();
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Icons of the editor's tool buttons and menu items, drawn by the program
-// (the drawing tools and zoom steps have no desktop icon).
+// Icons of the editor's tool buttons and menu items, drawn by the program:
+// the browse windows' glyphs where the commands match (gui/ToolIcons.h),
+// and the drawing tools and zoom steps of its own.
 
 #include <QIcon>
 #include <QString>

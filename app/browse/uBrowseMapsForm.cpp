@@ -7,7 +7,7 @@
 #include "browse/CommandActions.h"
 #include "browse/OverviewImage.h"
 #include "Pictoz.h"
-#include "browse/ToolIcons.h"
+#include "gui/ToolIcons.h"
 #include "ZoomerPanel.h"
 #include "core/ProgramFolder.h"
 #include "gui/CursorFile.h"
@@ -41,30 +41,30 @@ TBrowseMaps::TBrowseMaps(TAppForms& forms, QWidget* parent) : QMainWindow(parent
     FSpeedPanel = new QWidget(central);
     FSpeedPanel->setFixedHeight(30);
     column->addWidget(FSpeedPanel);
-    NewBtn = AddToolButton(10, QStringLiteral("New Game"), ToolIcon(QStyle::SP_MediaPlay), &TBrowseMaps::NewBtnClick);
-    UserBtn = AddToolButton(34, QStringLiteral("Change User Profile"), ToolIcon(QStyle::SP_DirHomeIcon),
+    NewBtn = AddToolButton(10, QStringLiteral("New Game"), ToolIcon(TToolGlyph::Play), &TBrowseMaps::NewBtnClick);
+    UserBtn = AddToolButton(34, QStringLiteral("Change User Profile"), ToolIcon(TToolGlyph::User),
                             &TBrowseMaps::UserBtnClick);
     SpeedButton2 = AddToolButton(72, QStringLiteral("Choose hotspots you want to be questioned about"),
-                                 ToolIcon(QStyle::SP_DialogApplyButton), &TBrowseMaps::SpeedButton2Click);
-    SpeedButton3 = AddToolButton(96, QStringLiteral("Environment Options"), ToolIcon(QStyle::SP_DesktopIcon),
+                                 ToolIcon(TToolGlyph::Check), &TBrowseMaps::SpeedButton2Click);
+    SpeedButton3 = AddToolButton(96, QStringLiteral("Environment Options"), ToolIcon(TToolGlyph::Options),
                                  &TBrowseMaps::SpeedButton3Click);
-    DifficultySpeedButton = AddToolButton(120, QStringLiteral("Speed of Game"), ToolIcon(QStyle::SP_MediaSeekForward),
+    DifficultySpeedButton = AddToolButton(120, QStringLiteral("Speed of Game"), ToolIcon(TToolGlyph::Speed),
                                           &TBrowseMaps::DifficultySpeedButtonClick);
-    SpeedButton4 = AddToolButton(160, QStringLiteral("Browse Maps"), ToolIcon(QStyle::SP_BrowserReload),
+    SpeedButton4 = AddToolButton(160, QStringLiteral("Browse Maps"), ToolIcon(TToolGlyph::Refresh),
                                  &TBrowseMaps::SpeedButton4Click);
-    SpeedButton6 = AddToolButton(184, QStringLiteral("High Scores List"), ToolIcon(QStyle::SP_FileDialogListView),
+    SpeedButton6 = AddToolButton(184, QStringLiteral("High Scores List"), ToolIcon(TToolGlyph::Scores),
                                  &TBrowseMaps::SpeedButton6Click);
-    ZoomInSpeedButton = AddToolButton(216, QStringLiteral("Zoom In"), ToolIcon(QStyle::SP_ArrowUp),
+    ZoomInSpeedButton = AddToolButton(216, QStringLiteral("Zoom In"), ToolIcon(TToolGlyph::ZoomIn),
                                       &TBrowseMaps::ZoomInSpeedButtonClick);
-    ZoomOutSpeedButton = AddToolButton(240, QStringLiteral("Zoom Out"), ToolIcon(QStyle::SP_ArrowDown),
+    ZoomOutSpeedButton = AddToolButton(240, QStringLiteral("Zoom Out"), ToolIcon(TToolGlyph::ZoomOut),
                                        &TBrowseMaps::ZoomOutSpeedButtonClick);
-    SpeedButton5 = AddToolButton(304, QStringLiteral("Help"), ToolIcon(QStyle::SP_DialogHelpButton),
+    SpeedButton5 = AddToolButton(304, QStringLiteral("Help"), ToolIcon(TToolGlyph::Help),
                                  &TBrowseMaps::SpeedButton5Click);
-    SpeedButton8 = AddToolButton(328, QStringLiteral("Download Maps"), ToolIcon(QStyle::SP_ArrowDown),
+    SpeedButton8 = AddToolButton(328, QStringLiteral("Download Maps"), ToolIcon(TToolGlyph::Download),
                                  &TBrowseMaps::SpeedButton8Click);
-    SpeedButton9 = AddToolButton(352, QStringLiteral("About"), ToolIcon(QStyle::SP_MessageBoxInformation),
+    SpeedButton9 = AddToolButton(352, QStringLiteral("About"), ToolIcon(TToolGlyph::About),
                                  &TBrowseMaps::SpeedButton9Click);
-    ExitBtn = AddToolButton(435, QStringLiteral("Exit"), ToolIcon(QStyle::SP_DialogCloseButton),
+    ExitBtn = AddToolButton(435, QStringLiteral("Exit"), ToolIcon(TToolGlyph::Close),
                             &TBrowseMaps::ExitBtnClick);
 
     // The zoom bar: bound to the shown picture, never shown itself.

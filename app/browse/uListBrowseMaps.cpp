@@ -9,7 +9,7 @@
 #include "gui/EventGuard.h"
 #include "HotspotLines.h"
 #include "browse/CommandActions.h"
-#include "browse/ToolIcons.h"
+#include "gui/ToolIcons.h"
 #include "gui/SpeedButton.h"
 #include "trees/uPictozonesTreeView.h"
 #include "quiz/uQuizMaps.h"
@@ -35,11 +35,11 @@ TListBrowseMaps::TListBrowseMaps(TAppForms& forms, ITimerSource& timers, QWidget
 {
     ExitBtn->move(387, ExitBtn->y());
     // The three file commands: actions that the Edit menu shares.
-    FHotSpotEditAction = MakeCommand(*this, ToolIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Edit Hotspots"),
+    FHotSpotEditAction = MakeCommand(*this, ToolIcon(TToolGlyph::Edit), QStringLiteral("Edit Hotspots"),
                                      [this] { HotSpotEditActionExecute(); });
-    FAddTabAction = MakeCommand(*this, ToolIcon(QStyle::SP_FileDialogNewFolder), QStringLiteral("Add File"),
+    FAddTabAction = MakeCommand(*this, ToolIcon(TToolGlyph::AddFile), QStringLiteral("Add File"),
                                 [this] { AddTabActionExecute(); });
-    FDeteteTabAction = MakeCommand(*this, ToolIcon(QStyle::SP_TrashIcon), QStringLiteral("Delete file"),
+    FDeteteTabAction = MakeCommand(*this, ToolIcon(TToolGlyph::DeleteFile), QStringLiteral("Delete file"),
                                    [this] { DeteteTabActionExecute(); });
     FEditHotSpotSpeedButton = AddCommandButton(*SpeedPanel(), QRect(424, 2, 25, 25), *FHotSpotEditAction);
     FSpeedButton10 = AddCommandButton(*SpeedPanel(), QRect(448, 2, 23, 25), *FAddTabAction);

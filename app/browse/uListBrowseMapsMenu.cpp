@@ -5,7 +5,7 @@
 #include "browse/uListBrowseMaps.h"
 
 #include "browse/CommandActions.h"
-#include "browse/ToolIcons.h"
+#include "gui/ToolIcons.h"
 #include "gui/SpeedButton.h"
 
 #include <QAction>
@@ -34,7 +34,7 @@ void TListBrowseMaps::BuildMenu()
     // "Refresh" in this menu opens the help, as it always did; refreshing
     // is the tool button's.
     FActions.push_back(
-        AddCommandAlias(*view, QStringLiteral("&Refresh"), ToolIcon(QStyle::SP_BrowserReload), *help));
+        AddCommandAlias(*view, QStringLiteral("&Refresh"), ToolIcon(TToolGlyph::Refresh), *help));
     add(view, SpeedButton6->defaultAction(), QStringLiteral("&Scores"));
     view->addSeparator();
     add(view, ZoomInSpeedButton->defaultAction(), QStringLiteral("Zoom &In"));

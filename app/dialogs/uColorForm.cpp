@@ -7,6 +7,7 @@
 #include "quiz/OvalButton.h"
 #include "settings/uZarnController.h"
 
+#include "gui/ToolIcons.h"
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
 
@@ -91,12 +92,12 @@ TColorForm::TColorForm(TZarnController& controller, TKxReg& registry, QWidget* p
     CheckBox3 = new QCheckBox(QStringLiteral("Normal Zoom"), this);
     CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
 
-    OkButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("Ok"), this);
+    OkButton = new QPushButton(ToolIcon(TToolGlyph::Check), QStringLiteral("Ok"), this);
     OkButton->setObjectName(QStringLiteral("OkButton"));
     OkButton->setFont(Bold(OkButton->font()));
     OkButton->setDefault(true);
     CancelButton =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+        new QPushButton(ToolIcon(TToolGlyph::Close), QStringLiteral("Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     CancelButton->setFont(Bold(CancelButton->font()));
 

@@ -3,6 +3,7 @@
 #include "settings/FormPlacement.h"
 #include "settings/uZarnController.h"
 
+#include "gui/ToolIcons.h"
 #include "gui/EventGuard.h"
 
 #include <QCheckBox>
@@ -53,11 +54,11 @@ TDifficultyForm::TDifficultyForm(TZarnController& controller, TKxReg& registry, 
     ClearedmapsCheckBox = Bold(new QCheckBox(QStringLiteral("Blank Maps"), this));
     ClearedmapsCheckBox->setObjectName(QStringLiteral("ClearedmapsCheckBox"));
 
-    OkButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    OkButton = new QPushButton(ToolIcon(TToolGlyph::Check), QStringLiteral("OK"), this);
     OkButton->setObjectName(QStringLiteral("OkButton"));
     OkButton->setDefault(true);
     CancelButton =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+        new QPushButton(ToolIcon(TToolGlyph::Close), QStringLiteral("Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
 
     auto* values = new QGridLayout;

@@ -3,6 +3,7 @@
 #include "trees/uHSFTreeView.h"
 #include "settings/uZarnController.h"
 
+#include "gui/ToolIcons.h"
 #include "gui/EventGuard.h"
 
 #include <QHBoxLayout>
@@ -70,11 +71,11 @@ TOptionsForm::TOptionsForm(TZarnController& controller, TKxReg& registry, QWidge
     panel2->setFixedHeight(35);
     SpeedButton1 = SpeedButton(panel2, QStringLiteral("SpeedButton1"), QStringLiteral("Check All"), true);
     SpeedButton2 = SpeedButton(panel2, QStringLiteral("SpeedButton2"), QStringLiteral("UnCheck All"), false);
-    OkButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), panel2);
+    OkButton = new QPushButton(ToolIcon(TToolGlyph::Check), QStringLiteral("OK"), panel2);
     OkButton->setObjectName(QStringLiteral("OkButton"));
     OkButton->setAutoDefault(false);
     CancelButton =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), panel2);
+        new QPushButton(ToolIcon(TToolGlyph::Close), QStringLiteral("Cancel"), panel2);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     CancelButton->setAutoDefault(false);
     auto* buttons = new QHBoxLayout(panel2);

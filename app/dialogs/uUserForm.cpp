@@ -3,6 +3,7 @@
 #include "settings/FormPlacement.h"
 #include "settings/uZarnController.h"
 
+#include "gui/ToolIcons.h"
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
 
@@ -26,11 +27,11 @@ TUserForm::TUserForm(TZarnController& controller, QWidget* parent) : TOptionDial
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setCompleter(nullptr);
 
-    OKButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    OKButton = new QPushButton(ToolIcon(TToolGlyph::Check), QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
     CancelButton =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+        new QPushButton(ToolIcon(TToolGlyph::Close), QStringLiteral("Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
 
     auto* buttons = new QHBoxLayout;

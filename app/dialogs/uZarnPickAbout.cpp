@@ -4,6 +4,7 @@
 #include "dialogs/ZarnPickAboutInfo.h"
 
 #include "PictozUtils.h"
+#include "gui/ToolIcons.h"
 #include "gui/EventGuard.h"
 #include "gui/Panel.h"
 
@@ -76,7 +77,7 @@ TZarnPickAboutBox::TZarnPickAboutBox(QWidget* parent) : QDialog(parent)
     Label1 = Link(QString::fromUtf8(ZarnPickWebAddress), panel, QStringLiteral("Label1"));
     Label2 = Link(QString::fromUtf8(ZarnPickMailAddress), panel, QStringLiteral("Label2"));
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"), panel);
+    BitBtn1 = new QPushButton(ToolIcon(TToolGlyph::Close), QStringLiteral("Close"), panel);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     QFont closeFont = BitBtn1->font();
     closeFont.setBold(true);

@@ -3,6 +3,7 @@
 #include "CatalogueAddress.h"
 #include "CatalogueLinks.h"
 #include "PictozUtils.h"
+#include "gui/ToolIcons.h"
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
 #include "gui/Panel.h"
@@ -29,14 +30,14 @@ TMaplistForm::TMaplistForm(QString programFolder, QString registryPath, QWidget*
     TopPanel->setObjectName(QStringLiteral("TopPanel"));
     TopPanel->setFixedHeight(57);
 
-    InstallBitBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Install"), TopPanel);
+    InstallBitBtn = new QPushButton(ToolIcon(TToolGlyph::Check), QStringLiteral("Install"), TopPanel);
     InstallBitBtn->setObjectName(QStringLiteral("InstallBitBtn"));
     InstallBitBtn->setGeometry(40, 8, 75, 25);
     InstallBitBtn->setEnabled(false);
-    NavigateBitBtn = new QPushButton(style()->standardIcon(QStyle::SP_DirLinkIcon), QStringLiteral("Navigate"), TopPanel);
+    NavigateBitBtn = new QPushButton(ToolIcon(TToolGlyph::Go), QStringLiteral("Navigate"), TopPanel);
     NavigateBitBtn->setObjectName(QStringLiteral("NavigateBitBtn"));
     NavigateBitBtn->setGeometry(128, 8, 75, 25);
-    CancelBitBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), TopPanel);
+    CancelBitBtn = new QPushButton(ToolIcon(TToolGlyph::Close), QStringLiteral("Cancel"), TopPanel);
     CancelBitBtn->setObjectName(QStringLiteral("CancelBitBtn"));
     CancelBitBtn->setGeometry(216, 8, 75, 25);
     for (QPushButton* button : {InstallBitBtn, NavigateBitBtn, CancelBitBtn})

@@ -7,5 +7,6 @@
 
 class QWidget;
 
-// Call once, before the window is shown.
+// Call once, before the window is shown and before other work is put
+// after its first frame (gui/FirstFrame.h), so that work is not timed.
 void ReportFirstPaintIfAsked(QWidget& window);

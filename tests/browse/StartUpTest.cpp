@@ -23,8 +23,9 @@ TEST(StartUp, WindowsAreMadeInTheirOrderAfterTheSettings)
     {
         TZarnpickForms forms;
         const QStringList order = forms.CreationOrder();
-        // Every window that exists comes in the order of the start-up table.
-        const QStringList table{"ListBrowseMaps", "ZarnPickAboutBox", "OptionsForm", "UserForm",
+        // Every window that exists comes in the order of the start-up table:
+        // the main window and the options dialog its tree needs, then the rest.
+        const QStringList table{"ListBrowseMaps", "OptionsForm", "ZarnPickAboutBox", "UserForm",
                                 "ColorForm",      "DebugForm",        "QuizMaps",    "DifficultyForm",
                                 "ScoreForm",      "BrowseMaps",       "MaplistForm", "HSEditForm"};
         qsizetype last = -1;
