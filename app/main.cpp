@@ -2,6 +2,7 @@
 // main window until it closes.
 
 #include "core/ProgramFolder.h"
+#include "gui/AppStyle.h"
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
 #include "settings/SaveFailures.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     TFontConfigWarmUp fonts;
     ZarnApplication app(argc, argv);
     fonts.Finish();
+    QApplication::setStyle(new TAppStyle); // the application owns it
     QApplication::setApplicationName(QStringLiteral("Zarnpick"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zarnpick"));
     try {

@@ -54,9 +54,7 @@ TZoomerPanel::TZoomerPanel(QWidget* owner, IClock& clock)
       ZoomScrollBar(new QScrollBar(Qt::Horizontal, this)), FClock(clock)
 {
     ZoomInSpeedButton->setGeometry(8, 0, 25, 25);
-    SetGlyph(*ZoomInSpeedButton, QStringLiteral("Components/ZoomIn.bmp"), QStringLiteral("IN"));
     ZoomOutSpeedButton->setGeometry(32, 0, 25, 25);
-    SetGlyph(*ZoomOutSpeedButton, QStringLiteral("Components/ZoomOut.bmp"), QStringLiteral("Out"));
     ZoomScrollBar->setGeometry(72, 8, std::max(0, width() - 192), 17);
     ZoomScrollBar->setMaximum(200);
     ZoomScrollBar->setMinimum(40);
@@ -112,6 +110,16 @@ void TZoomerPanel::ZoomScrollBarChange(int position)
         OnZoomAbs(position);
     if (FPictozones && !FUpdating)
         FPictozones->SetScale(position);
+}
+
+void TZoomerPanel::showEvent(QShowEvent* event)
+{
+    TCustomPanel::showEvent(event);
+    if (FGlyphsRead)
+        return;
+    FGlyphsRead = true;
+    SetGlyph(*ZoomInSpeedButton, QStringLiteral("Components/ZoomIn.bmp"), QStringLiteral("IN"));
+    SetGlyph(*ZoomOutSpeedButton, QStringLiteral("Components/ZoomOut.bmp"), QStringLiteral("Out"));
 }
 
 void TZoomerPanel::resizeEvent(QResizeEvent* event)

@@ -2,7 +2,8 @@
 // A zoom bar for one picture component: zoom-in and zoom-out buttons and a
 // scroll bar whose position (40 .. 200) is the zoom in percent. The buttons
 // step by 10 per press, or, in timed mode, by an amount that grows with the
-// time they were held.
+// time they were held. The buttons' glyphs are read from the program
+// folder when the bar is first shown (the browse windows never show theirs).
 
 #include "core/Clock.h"
 #include "gui/InputTypes.h"
@@ -36,8 +37,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    bool FGlyphsRead = false;
     void SpeedButtonMouseDown(QObject* sender);
     void SpeedButtonMouseUp(int sign);
     void ZoomScrollBarChange(int position);

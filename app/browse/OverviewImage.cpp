@@ -2,6 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "graphics/GraphicLoader.h"
+#include "graphics/Thumbnail.h"
 #include "gui/EventGuard.h"
 
 #include <QMouseEvent>
@@ -22,7 +23,7 @@ bool TOverviewImage::LoadFromFile(const QString& fileName, const TInputLimits& l
 void TOverviewImage::SetImage(const QImage& image)
 {
     // A thumbnail is all that is ever shown: keep a small copy.
-    FImage = image.width() > 600 ? image.scaledToWidth(600, Qt::SmoothTransformation) : image;
+    FImage = AveragedThumbnail(image, 600);
     update();
 }
 

@@ -12,9 +12,12 @@
 #include "core/ProgramFolder.h"
 #include "gui/CursorFile.h"
 #include "gui/Dialogs.h"
+#include "gui/EventGuard.h"
+#include "gui/FirstFrame.h"
 #include "gui/SpeedButton.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
@@ -120,11 +123,22 @@ TBrowseMaps::TBrowseMaps(TAppForms& forms, QWidget* parent) : QMainWindow(parent
     column->addWidget(FStatusPanel);
     StatusPanelResize();
 
-    // The pointer over the overview; its lack is reported, not fatal.
-    if (const std::optional<QCursor> cursor = LoadCursorFile(ProgramFolder() + QStringLiteral("pointer.cur")))
-        FImage1->setCursor(*cursor);
-    else
+    // The pointer over the overview; its lack is reported, not fatal. The
+    // picture is read once the window is on the screen: reading it loads
+    // the image plugins, which the first frame need not wait for.
+    const QString cursorFile = ProgramFolder() + QStringLiteral("pointer.cur");
+    if (!QFileInfo(cursorFile).isFile()) {
         Dialogs().ShowMessage(QStringLiteral("Missing Cursor file"));
+        return;
+    }
+    RunAfterFirstFrame(*this, [this, cursorFile] {
+        GuardEvent([&] {
+            if (const std::optional<QCursor> cursor = LoadCursorFile(cursorFile))
+                FImage1->setCursor(*cursor);
+            else
+                Dialogs().ShowMessage(QStringLiteral("Missing Cursor file"));
+        });
+    });
 }
 
 TBrowseMaps::~TBrowseMaps()

@@ -180,6 +180,14 @@ void Draw(TToolGlyph glyph, QPainter& p)
         p.drawLine(QPointF(2, 8), QPointF(13, 8));
         p.drawPolyline(QPolygonF({QPointF(9, 4), QPointF(13.3, 8), QPointF(9, 12)}));
         break;
+    case TToolGlyph::MoreRight:
+        for (const qreal x : {4.0, 9.0})
+            p.drawPolyline(QPolygonF({QPointF(x, 4.5), QPointF(x + 3.5, 8), QPointF(x, 11.5)}));
+        break;
+    case TToolGlyph::MoreDown:
+        for (const qreal y : {4.0, 9.0})
+            p.drawPolyline(QPolygonF({QPointF(4.5, y), QPointF(8, y + 3.5), QPointF(11.5, y)}));
+        break;
     }
 }
 

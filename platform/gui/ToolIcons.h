@@ -25,7 +25,9 @@ enum class TToolGlyph {
     Open,       // load a picture
     NewItem,    // a new hotspot
     Tree,       // show the explorer
-    Go          // go to an address
+    Go,         // go to an address
+    MoreRight,  // a bar's hidden items, to the right
+    MoreDown    // a bar's hidden items, below
 };
 
 // Each glyph's icon is made once a run and shared.

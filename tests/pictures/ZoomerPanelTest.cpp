@@ -35,6 +35,7 @@ TEST_F(Zoomer, LayoutAndCaptionsWithoutGlyphs)
 {
     EXPECT_EQ(panel->ZoomInSpeedButton->geometry(), QRect(8, 0, 25, 25));
     EXPECT_EQ(panel->ZoomOutSpeedButton->geometry(), QRect(32, 0, 25, 25));
+    panel->show(); // the glyphs, or the captions in their place, come with the first show
     EXPECT_EQ(panel->ZoomInSpeedButton->text(), "IN");
     EXPECT_EQ(panel->ZoomOutSpeedButton->text(), "Out");
     EXPECT_EQ(panel->ZoomScrollBar->minimum(), 40);
@@ -54,6 +55,8 @@ TEST_F(Zoomer, GlyphsFromTheProgramFolder)
     WritePicture(folder.filePath("Components/ZoomIn.bmp"), 16, 16, Qt::green);
     ScopedProgramFolder withGlyphs(folder.path());
     TZoomerPanel other;
+    EXPECT_TRUE(other.ZoomInSpeedButton->icon().isNull()) << "read before the bar is shown";
+    other.show();
     EXPECT_TRUE(other.ZoomInSpeedButton->text().isEmpty());
     EXPECT_FALSE(other.ZoomInSpeedButton->icon().isNull());
     EXPECT_EQ(other.ZoomOutSpeedButton->text(), "Out");

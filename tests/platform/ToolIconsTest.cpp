@@ -38,7 +38,8 @@ constexpr TToolGlyph kGlyphs[] = {
     TToolGlyph::Play,     TToolGlyph::User,   TToolGlyph::Check,   TToolGlyph::Options, TToolGlyph::Speed,
     TToolGlyph::Refresh,  TToolGlyph::Scores, TToolGlyph::ZoomIn,  TToolGlyph::ZoomOut, TToolGlyph::Help,
     TToolGlyph::Download, TToolGlyph::About,  TToolGlyph::Close,   TToolGlyph::Edit,    TToolGlyph::AddFile,
-    TToolGlyph::DeleteFile, TToolGlyph::Open, TToolGlyph::NewItem, TToolGlyph::Tree,    TToolGlyph::Go};
+    TToolGlyph::DeleteFile, TToolGlyph::Open, TToolGlyph::NewItem, TToolGlyph::Tree,    TToolGlyph::Go,
+    TToolGlyph::MoreRight, TToolGlyph::MoreDown};
 
 TEST(ToolIcons, EveryGlyphDrawsAtEverySizeAndFadesWhenDisabled)
 {
@@ -55,9 +56,16 @@ TEST(ToolIcons, EveryGlyphDrawsAtEverySizeAndFadesWhenDisabled)
             EXPECT_LT(ink.Pixels, side * side) << side;
             EXPECT_GT(ink.MaxAlpha, 200) << side;
 
-            const Ink disabled = InkOf(icon.pixmap(QSize(side, side), QIcon::Disabled).toImage());
-            // The same shape: only the faintest edge pixels may fade out.
-            EXPECT_NEAR(disabled.Pixels, ink.Pixels, ink.Pixels / 10) << side;
+            const QImage faded = icon.pixmap(QSize(side, side), QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+            const Ink disabled = InkOf(faded);
+            // The same shape: what is drawn stays, only the faintest edges may go.
+            const QImage drawn = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+            int lost = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    if (qAlpha(drawn.pixel(x, y)) >= 8 && qAlpha(faded.pixel(x, y)) == 0)
+                        ++lost;
+            EXPECT_EQ(lost, 0) << side;
             EXPECT_FALSE(disabled.Coloured) << side;
             EXPECT_LT(disabled.MaxAlpha, ink.MaxAlpha) << side;
         }
