@@ -41,6 +41,10 @@ enum : int {
     kStatusRedirect = 110,          // the address redirected to
 };
 
+// The ErrorMessage of a retrieval that could not start at all; ErrorDetail
+// then says why (libcurl could not be loaded, say).
+inline const QString kUnableToOpenSession = QStringLiteral("Unable to Open Internet Session");
+
 class TWIGetURL;
 using THeaderReceivedEvent =
     std::function<void(TWIGetURL& sender, void* requestHandle, int statusCode, bool& retrieveDoc)>;

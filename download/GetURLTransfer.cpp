@@ -1,5 +1,6 @@
 #include "GetURLTransfer.h"
 
+#include "CurlLibrary.h"
 #include "GetURL.h"
 #include "GetURLRequest.h"
 #include "core/Exceptions.h"
@@ -52,22 +53,23 @@ QString CurlText(const char* text)
 
 class TGetURLTransfer::Curl {
 public:
-    Curl() : FHandle(curl_easy_init()) {}
+    explicit Curl(const CurlLibrary& library) : FLibrary(library), FHandle(library.curl_easy_init()) {}
     ~Curl()
     {
         if (FHandle)
-            curl_easy_cleanup(FHandle);
-        curl_slist_free_all(FHeaders);
+            FLibrary.curl_easy_cleanup(FHandle);
+        FLibrary.curl_slist_free_all(FHeaders);
     }
     Curl(const Curl&) = delete;
     Curl& operator=(const Curl&) = delete;
 
     CURL* Handle() const { return FHandle; }
-    void AddHeader(const std::string& line) { FHeaders = curl_slist_append(FHeaders, line.c_str()); }
+    void AddHeader(const std::string& line) { FHeaders = FLibrary.curl_slist_append(FHeaders, line.c_str()); }
     curl_slist* Headers() const { return FHeaders; }
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
 
 private:
+    const CurlLibrary& FLibrary;
     CURL* FHandle;
     curl_slist* FHeaders = nullptr;
 };
@@ -157,9 +159,16 @@ void TGetURLTransfer::Touch()
 
 int TGetURLTransfer::Run()
 {
-    FCurl = std::make_unique<Curl>();
+    QString noLibrary;
+    FLibrary = CurlLibrary::System(&noLibrary);
+    if (!FLibrary) {
+        Fail(1, CURLE_FAILED_INIT, kUnableToOpenSession);
+        FOwner.FErrorDetail = noLibrary;
+        return FResult;
+    }
+    FCurl = std::make_unique<Curl>(*FLibrary);
     if (!FCurl->Handle()) {
-        Fail(1, CURLE_FAILED_INIT, QStringLiteral("Unable to Open Internet Session"));
+        Fail(1, CURLE_FAILED_INIT, kUnableToOpenSession);
         return FResult;
     }
     const std::optional<std::string> address = RequestAddress(FOwner.Host(), FOwner.Path());
@@ -187,54 +196,54 @@ int TGetURLTransfer::Run()
 void TGetURLTransfer::PrepareHandle(const std::string& address)
 {
     CURL* h = FCurl->Handle();
-    curl_easy_setopt(h, CURLOPT_URL, address.c_str());
+    FLibrary->curl_easy_setopt(h, CURLOPT_URL, address.c_str());
     if (!FPrepared) {
         FPrepared = true;
         // Only "http", for the first request and every redirect.
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
-        curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
-        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        FLibrary->curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
+        FLibrary->curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+        FLibrary->curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        FLibrary->curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
+        FLibrary->curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+        FLibrary->curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
         const QByteArray agent = FOwner.ApplicationName().toUtf8();
-        curl_easy_setopt(h, CURLOPT_USERAGENT, agent.constData()); // copied by libcurl
+        FLibrary->curl_easy_setopt(h, CURLOPT_USERAGENT, agent.constData()); // copied by libcurl
         for (const std::string& line : ExtraHeaderLines(FOwner.ExtraHeaders()))
             FCurl->AddHeader(line);
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, FCurl->Headers());
+        FLibrary->curl_easy_setopt(h, CURLOPT_HTTPHEADER, FCurl->Headers());
         const long buffer = std::clamp<long>(static_cast<long>(FOwner.BufferSize()), CURL_MAX_WRITE_SIZE / 16, CURL_MAX_READ_SIZE);
-        curl_easy_setopt(h, CURLOPT_BUFFERSIZE, buffer);
+        FLibrary->curl_easy_setopt(h, CURLOPT_BUFFERSIZE, buffer);
         if (FOwner.AccessType() == 1)
-            curl_easy_setopt(h, CURLOPT_PROXY, ""); // direct: no proxy, whatever the environment says
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, FOwner.Limits().StallTimeoutMs)));
-        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, FCurl->ErrorBuffer);
+            FLibrary->curl_easy_setopt(h, CURLOPT_PROXY, ""); // direct: no proxy, whatever the environment says
+        FLibrary->curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, FOwner.Limits().StallTimeoutMs)));
+        FLibrary->curl_easy_setopt(h, CURLOPT_ERRORBUFFER, FCurl->ErrorBuffer);
 
-        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &TGetURLTransfer::HeaderCallback);
-        curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &TGetURLTransfer::WriteCallback);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(h, CURLOPT_VERBOSE, 1L); // for the request head as sent
-        curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &TGetURLTransfer::DebugCallback);
-        curl_easy_setopt(h, CURLOPT_DEBUGDATA, this);
-        curl_easy_setopt(h, CURLOPT_RESOLVER_START_FUNCTION, &TGetURLTransfer::ResolverStartCallback);
-        curl_easy_setopt(h, CURLOPT_RESOLVER_START_DATA, this);
-        curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, &TGetURLTransfer::OpenSocketCallback);
-        curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, this);
-        curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, &TGetURLTransfer::PrereqCallback);
-        curl_easy_setopt(h, CURLOPT_PREREQDATA, this);
-        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &TGetURLTransfer::ProgressCallback);
-        curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+        FLibrary->curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &TGetURLTransfer::HeaderCallback);
+        FLibrary->curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
+        FLibrary->curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &TGetURLTransfer::WriteCallback);
+        FLibrary->curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+        FLibrary->curl_easy_setopt(h, CURLOPT_VERBOSE, 1L); // for the request head as sent
+        FLibrary->curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &TGetURLTransfer::DebugCallback);
+        FLibrary->curl_easy_setopt(h, CURLOPT_DEBUGDATA, this);
+        FLibrary->curl_easy_setopt(h, CURLOPT_RESOLVER_START_FUNCTION, &TGetURLTransfer::ResolverStartCallback);
+        FLibrary->curl_easy_setopt(h, CURLOPT_RESOLVER_START_DATA, this);
+        FLibrary->curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, &TGetURLTransfer::OpenSocketCallback);
+        FLibrary->curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, this);
+        FLibrary->curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, &TGetURLTransfer::PrereqCallback);
+        FLibrary->curl_easy_setopt(h, CURLOPT_PREREQDATA, this);
+        FLibrary->curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        FLibrary->curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &TGetURLTransfer::ProgressCallback);
+        FLibrary->curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
     }
 
     FHostName.clear();
-    if (CURLU* url = curl_url()) {
+    if (CURLU* url = FLibrary->curl_url()) {
         char* host = nullptr;
-        if (curl_url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK
-            && curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK)
+        if (FLibrary->curl_url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK
+            && FLibrary->curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK)
             FHostName = host;
-        curl_free(host);
-        curl_url_cleanup(url);
+        FLibrary->curl_free(host);
+        FLibrary->curl_url_cleanup(url);
     }
 }
 
@@ -250,14 +259,14 @@ bool TGetURLTransfer::Perform(const std::string& address)
     PrepareHandle(address);
     Touch();
 
-    const CURLcode rc = curl_easy_perform(FCurl->Handle());
+    const CURLcode rc = FLibrary->curl_easy_perform(FCurl->Handle());
     if (FException) {
         FFile.reset();
         std::rethrow_exception(FException);
     }
     const QString detail = FStalled ? QStringLiteral("No data for %1 ms").arg(FOwner.Limits().StallTimeoutMs)
                            : FCurl->ErrorBuffer[0] ? CurlText(FCurl->ErrorBuffer)
-                                                   : CurlText(curl_easy_strerror(rc));
+                                                   : CurlText(FLibrary->curl_easy_strerror(rc));
     switch (FPhase) {
     case Phase::Redirect:
         return false;
@@ -298,7 +307,7 @@ bool TGetURLTransfer::Perform(const std::string& address)
 void TGetURLTransfer::EndOfHead()
 {
     long code = 0;
-    curl_easy_getinfo(FCurl->Handle(), CURLINFO_RESPONSE_CODE, &code);
+    FLibrary->curl_easy_getinfo(FCurl->Handle(), CURLINFO_RESPONSE_CODE, &code);
     const auto headBytes = static_cast<quint32>(FHead.size());
     FOwner.DoStatus(kStatusResponseReceived, &headBytes, sizeof headBytes);
     // An interim response; the real one follows on the same connection.
@@ -308,27 +317,27 @@ void TGetURLTransfer::EndOfHead()
     const bool follow = (FOwner.RequestFlags() & kFlagNoAutoRedirect) == 0;
     if (follow && IsRedirectStatus(code) && !FLocationHeader.empty()) {
         FPhase = Phase::Stopped;
-        CURLU* url = curl_url();
+        CURLU* url = FLibrary->curl_url();
         char* resolved = nullptr;
         char* scheme = nullptr;
         bool ok = false;
         if (url) {
             const char* current = nullptr;
-            curl_easy_getinfo(FCurl->Handle(), CURLINFO_EFFECTIVE_URL, &current);
+            FLibrary->curl_easy_getinfo(FCurl->Handle(), CURLINFO_EFFECTIVE_URL, &current);
             const std::string location = EncodeAddressBytes(FLocationHeader);
-            ok = current && curl_url_set(url, CURLUPART_URL, current, 0) == CURLUE_OK
-                 && curl_url_set(url, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK
-                 && curl_url_set(url, CURLUPART_USER, nullptr, 0) == CURLUE_OK
-                 && curl_url_set(url, CURLUPART_PASSWORD, nullptr, 0) == CURLUE_OK
-                 && curl_url_set(url, CURLUPART_FRAGMENT, nullptr, 0) == CURLUE_OK
-                 && curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK
+            ok = current && FLibrary->curl_url_set(url, CURLUPART_URL, current, 0) == CURLUE_OK
+                 && FLibrary->curl_url_set(url, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK
+                 && FLibrary->curl_url_set(url, CURLUPART_USER, nullptr, 0) == CURLUE_OK
+                 && FLibrary->curl_url_set(url, CURLUPART_PASSWORD, nullptr, 0) == CURLUE_OK
+                 && FLibrary->curl_url_set(url, CURLUPART_FRAGMENT, nullptr, 0) == CURLUE_OK
+                 && FLibrary->curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK
                  && std::strcmp(scheme, "http") == 0
-                 && curl_url_get(url, CURLUPART_URL, &resolved, 0) == CURLUE_OK;
+                 && FLibrary->curl_url_get(url, CURLUPART_URL, &resolved, 0) == CURLUE_OK;
             if (ok)
                 FNextAddress = resolved;
-            curl_free(resolved);
-            curl_free(scheme);
-            curl_url_cleanup(url);
+            FLibrary->curl_free(resolved);
+            FLibrary->curl_free(scheme);
+            FLibrary->curl_url_cleanup(url);
         }
         if (!ok) {
             Fail(1, CURLE_UNSUPPORTED_PROTOCOL, kSendFailed);

@@ -4,7 +4,8 @@
 // reaches the getter's events and checks), the callbacks that feed the
 // getter, and the mapping of every ending onto the getter's outcomes.
 // Exceptions never cross libcurl: a callback keeps one, stops the
-// transfer, and Run throws it once libcurl has returned.
+// transfer, and Run throws it once libcurl has returned. libcurl itself is
+// opened by the first retrieval (CurlLibrary.h); its header gives the types.
 
 #include <QString>
 #include <QtGlobal>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 
+class CurlLibrary;
 class TWIGetURL;
 
 class TGetURLTransfer {
@@ -58,6 +60,7 @@ private:
 
     TWIGetURL& FOwner;
     const QString FFileName;
+    const CurlLibrary* FLibrary = nullptr; // set by Run
     std::unique_ptr<Curl> FCurl;
     std::unique_ptr<TargetFile> FFile;
     std::exception_ptr FException;

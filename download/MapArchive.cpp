@@ -1,6 +1,7 @@
 #include "MapArchive.h"
 
 #include "ArchiveEntryName.h"
+#include "ZipLibrary.h"
 
 #include <QFile>
 #include <cerrno>
@@ -10,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include <zip.h>
 
 namespace {
 
@@ -24,22 +24,24 @@ QString SystemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString LibzipError(int code)
+QString LibzipError(const ZipLibrary& zip, int code)
 {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
+    zip.zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip.zip_error_strerror(&error));
+    zip.zip_error_fini(&error);
     return text;
 }
 
 struct ArchiveCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    const ZipLibrary* Zip;
+    void operator()(zip_t* archive) const { Zip->zip_discard(archive); }
 };
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 
 struct EntryFileCloser {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
+    const ZipLibrary* Zip;
+    void operator()(zip_file_t* file) const { Zip->zip_fclose(file); }
 };
 using EntryFile = std::unique_ptr<zip_file_t, EntryFileCloser>;
 
@@ -92,20 +94,20 @@ constexpr quint32 kDirectory = 0040000;
 constexpr quint32 kSymbolicLink = 0120000;
 
 // The Unix file type stored with an entry, 0 when none is stored.
-quint32 StoredFileType(zip_t* archive, zip_uint64_t index)
+quint32 StoredFileType(const ZipLibrary& zip, zip_t* archive, zip_uint64_t index)
 {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+    if (zip.zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
         return 0;
     if (system != ZIP_OPSYS_UNIX)
         return 0;
     return (attributes >> 16) & kFileTypeMask;
 }
 
-std::vector<Entry> CheckEntries(zip_t* archive, const TArchiveLimits& limits)
+std::vector<Entry> CheckEntries(const ZipLibrary& zip, zip_t* archive, const TArchiveLimits& limits)
 {
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    const zip_int64_t count = zip.zip_get_num_entries(archive, 0);
     if (count < 0)
         throw Refusal{QStringLiteral("The archive cannot be read.")};
     if (count > limits.MaxEntries)
@@ -117,11 +119,11 @@ std::vector<Entry> CheckEntries(zip_t* archive, const TArchiveLimits& limits)
     qint64 total = 0;
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+        zip.zip_stat_init(&st);
+        if (zip.zip_stat_index(archive, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
             throw Refusal{QStringLiteral("The archive is damaged: entry %1 cannot be read (%2).")
                               .arg(i + 1)
-                              .arg(QString::fromUtf8(zip_strerror(archive)))};
+                              .arg(QString::fromUtf8(zip.zip_strerror(archive)))};
         const QString name = QString::fromUtf8(st.name);
         const auto refuse = [&](const QString& why) {
             return Refusal{QStringLiteral("The archive holds an entry that may not be unpacked: \"%1\" (%2).").arg(name, why)};
@@ -133,7 +135,7 @@ std::vector<Entry> CheckEntries(zip_t* archive, const TArchiveLimits& limits)
                 continue;
             throw refuse(EntryNameVerdictText(checked.Result));
         }
-        const quint32 type = StoredFileType(archive, i);
+        const quint32 type = StoredFileType(zip, archive, i);
         if (type == kSymbolicLink)
             throw refuse(QStringLiteral("a symbolic link"));
         if (type != 0 && type != kRegularFile && type != kDirectory)
@@ -145,7 +147,7 @@ std::vector<Entry> CheckEntries(zip_t* archive, const TArchiveLimits& limits)
         if (!entry.Folder) {
             if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
                 throw refuse(QStringLiteral("encrypted"));
-            if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0))
+            if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip.zip_compression_method_supported(st.comp_method, 0))
                 throw refuse(QStringLiteral("packed with a method this program cannot read"));
             if (!(st.valid & ZIP_STAT_SIZE))
                 throw refuse(QStringLiteral("no size stored"));
@@ -247,7 +249,7 @@ void WriteAll(int fd, const char* data, std::size_t size, const QString& path)
     }
 }
 
-void UnpackFile(zip_t* archive, const Entry& entry, Destination& destination, TArchiveOutcome& outcome,
+void UnpackFile(const ZipLibrary& zip, zip_t* archive, const Entry& entry, Destination& destination, TArchiveOutcome& outcome,
                 std::vector<char>& buffer)
 {
     QStringList parts = entry.Path.split(u'/');
@@ -262,14 +264,14 @@ void UnpackFile(zip_t* archive, const Entry& entry, Destination& destination, TA
     const auto damaged = [&](const QString& why) {
         return Refusal{QStringLiteral("The archive is damaged: %1 cannot be unpacked (%2).").arg(entry.Path, why)};
     };
-    EntryFile source(zip_fopen_index(archive, entry.Index, 0));
+    EntryFile source(zip.zip_fopen_index(archive, entry.Index, 0), EntryFileCloser{&zip});
     if (!source)
-        throw damaged(QString::fromUtf8(zip_strerror(archive)));
+        throw damaged(QString::fromUtf8(zip.zip_strerror(archive)));
     zip_uint64_t unpacked = 0;
     for (;;) {
-        const zip_int64_t read = zip_fread(source.get(), buffer.data(), buffer.size());
+        const zip_int64_t read = zip.zip_fread(source.get(), buffer.data(), buffer.size());
         if (read < 0)
-            throw damaged(QString::fromUtf8(zip_file_strerror(source.get())));
+            throw damaged(QString::fromUtf8(zip.zip_file_strerror(source.get())));
         if (read == 0)
             break;
         unpacked += static_cast<zip_uint64_t>(read);
@@ -290,12 +292,17 @@ TArchiveOutcome ExtractMapArchive(const QString& archivePath, const QString& des
 {
     TArchiveOutcome outcome;
     try {
+        QString noLibrary;
+        const ZipLibrary* const zip = ZipLibrary::System(&noLibrary);
+        if (!zip)
+            throw Refusal{QStringLiteral("Archives cannot be unpacked here: %1").arg(noLibrary)};
         int error = 0;
-        Archive archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+        Archive archive(zip->zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error),
+                        ArchiveCloser{zip});
         if (!archive)
             throw Refusal{QStringLiteral("The download is not a map set: it is no zip archive, or a damaged one (%1).")
-                              .arg(LibzipError(error))};
-        const std::vector<Entry> entries = CheckEntries(archive.get(), limits);
+                              .arg(LibzipError(*zip, error))};
+        const std::vector<Entry> entries = CheckEntries(*zip, archive.get(), limits);
         Destination target(destination);
         std::vector<char> buffer(std::size_t(1) << 18);
         try {
@@ -303,7 +310,7 @@ TArchiveOutcome ExtractMapArchive(const QString& archivePath, const QString& des
                 if (entry.Folder)
                     target.MakeFolders(entry.Path.split(u'/'), entry.Path.count(u'/') + 1);
                 else
-                    UnpackFile(archive.get(), entry, target, outcome, buffer);
+                    UnpackFile(*zip, archive.get(), entry, target, outcome, buffer);
             }
         } catch (...) {
             target.RollBack();

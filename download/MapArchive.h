@@ -1,6 +1,8 @@
 #pragma once
 // Unpacks a downloaded map set (a zip archive, read with libzip) below a
-// destination folder under its stored folder names.
+// destination folder under its stored folder names. libzip is opened by
+// the first unpacking (ZipLibrary.h); when it cannot be, the unpacking
+// fails with the reason.
 //
 // The archive is untrusted. Every entry is checked before anything is
 // written: its name (ArchiveEntryName.h), its kind (a symbolic link, device,

@@ -61,6 +61,9 @@ TMapInstaller::TOutcome TMapInstaller::Install(const QString& location, const QS
         outcome.Result = TResult::DownloadFailed;
         const QString why = FGetter.ErrorMessage().isEmpty() ? QStringLiteral("no answer") : FGetter.ErrorMessage();
         outcome.Message = QStringLiteral("The map set could not be downloaded from %1: %2.").arg(location, why);
+        // Nothing was sent: what is missing (libcurl, say) is the user's to mend.
+        if (FGetter.ErrorMessage() == kUnableToOpenSession && !FGetter.ErrorDetail().isEmpty())
+            outcome.Message += u'\r' + FGetter.ErrorDetail();
         return outcome;
     }
 

@@ -4,6 +4,8 @@
 // (some forty libraries) would be mapped and relocated at every start.
 // Internal to the audio layer; only the functions it calls are resolved.
 
+#include "core/DynamicLibrary.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
@@ -63,14 +65,7 @@ public:
     decltype(&::Mix_PlayingMusic) Mix_PlayingMusic = nullptr;
 
 private:
-    struct Handle {
-        void* Library = nullptr;
-        Handle() = default;
-        ~Handle();
-        Handle(const Handle&) = delete;
-        Handle& operator=(const Handle&) = delete;
-    };
     // SDL first, so it is released after the mixer that uses it.
-    Handle FSdl;
-    Handle FMixer;
+    DynamicLibrary FSdl;
+    DynamicLibrary FMixer;
 };

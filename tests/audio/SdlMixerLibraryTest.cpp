@@ -1,49 +1,19 @@
 // The sound library is opened on first use, not linked: what a missing or
 // wrong library means (silence), and that the first sound is what opens it.
 #include "AudioTestMedia.h"
+#include "LoadedLibraries.h"
 
 #include "audio/MediaPlayer.h"
 #include "audio/PlayWav.h"
 #include "audio/SdlMixerLibrary.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <link.h>
-
 #include <string>
 
 namespace {
-
-// The path of a library mapped in this process whose file name starts
-// with prefix; empty when there is none.
-std::string LoadedPath(const char* prefix)
-{
-    struct Search {
-        const char* Prefix;
-        std::string Path;
-    } search{prefix, {}};
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            auto* s = static_cast<Search*>(data);
-            const std::string path = info->dlpi_name ? info->dlpi_name : "";
-            if (s->Path.empty() && path.substr(path.find_last_of('/') + 1).rfind(s->Prefix, 0) == 0)
-                s->Path = path;
-            return 0;
-        },
-        &search);
-    return search.Path;
-}
-
-bool Loaded(const char* prefix)
-{
-    return !LoadedPath(prefix).empty();
-}
 
 struct BrokenLibrary {
     const char* Name;
@@ -86,30 +56,15 @@ TEST(SdlMixerLibrary, SystemLibrariesResolve)
 
 constexpr char ChildVariable[] = "ZARN_AUDIO_LIBRARY_CHILD";
 
-// Runs one of the DISABLED_ tests below in a new copy of this program, with
-// the environment changed as given; the child's log on failure.
+// Runs one of the DISABLED_ tests below in a new copy of this program.
 void RunChild(const char* test, const QProcessEnvironment& environment)
 {
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=SdlMixerLibraryChild.%1").arg(QLatin1String(test)),
-                 "--gtest_also_run_disabled_tests"});
-    ASSERT_TRUE(child.waitForStarted());
-    if (!child.waitForFinished(30000))
-        child.kill();
-    const QString log = QString::fromLocal8Bit(child.readAll());
-    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << qPrintable(log);
-    ASSERT_EQ(child.exitCode(), 0) << qPrintable(log);
-    ASSERT_TRUE(log.contains("[  PASSED  ] 1 test")) << qPrintable(log);
+    RunTestInChild(QStringLiteral("SdlMixerLibraryChild.%1").arg(QLatin1String(test)), environment);
 }
 
 TEST(SdlMixerLibraryInProcess, OpenedByTheFirstSoundOnly)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(ChildVariable, "1");
-    RunChild("DISABLED_FirstSoundOpensTheLibrary", environment);
+    RunChild("DISABLED_FirstSoundOpensTheLibrary", ChildEnvironment(ChildVariable));
 }
 
 // The dynamic loader finds a wrong library under the mixer's name first
@@ -119,13 +74,8 @@ TEST(SdlMixerLibraryInProcess, WrongLibraryMeansSilence)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const std::string zlib = LoadedPath("libz.so"); // Qt's, so surely there
-    ASSERT_FALSE(zlib.empty());
-    ASSERT_TRUE(QFile::link(QString::fromStdString(zlib), QDir(folder.path()).filePath("libSDL2_mixer-2.0.so.0")));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(ChildVariable, "1");
-    const QString searched = environment.value("LD_LIBRARY_PATH");
-    environment.insert("LD_LIBRARY_PATH", folder.path() + (searched.isEmpty() ? QString() : u':' + searched));
+    QProcessEnvironment environment = ChildEnvironment(ChildVariable);
+    ASSERT_NO_FATAL_FAILURE(PutWrongLibrariesFirst(folder.path(), {"libSDL2_mixer-2.0.so.0"}, environment));
     RunChild("DISABLED_NoMixerMeansSilence", environment);
 }
 
@@ -133,13 +83,13 @@ TEST(SdlMixerLibraryChild, DISABLED_FirstSoundOpensTheLibrary)
 {
     if (qEnvironmentVariableIsEmpty(ChildVariable))
         GTEST_SKIP() << "runs in a child of SdlMixerLibraryInProcess";
-    EXPECT_FALSE(Loaded("libSDL2_mixer"));
-    EXPECT_FALSE(Loaded("libSDL2-"));
+    EXPECT_FALSE(LibraryLoaded("libSDL2_mixer"));
+    EXPECT_FALSE(LibraryLoaded("libSDL2-"));
     QTemporaryDir media;
     ASSERT_TRUE(media.isValid());
     PlayWav(WriteMediaFile(media.path(), "tone.wav", ToneWave(440, 50)));
-    EXPECT_TRUE(Loaded("libSDL2_mixer"));
-    EXPECT_TRUE(Loaded("libSDL2-"));
+    EXPECT_TRUE(LibraryLoaded("libSDL2_mixer"));
+    EXPECT_TRUE(LibraryLoaded("libSDL2-"));
 }
 
 TEST(SdlMixerLibraryChild, DISABLED_NoMixerMeansSilence)

@@ -1,8 +1,10 @@
 // The program's start, with new settings and the sample maps, reaches the
-// first paint of its main window without mapping the sound libraries: run
-// as a user runs it (on the offscreen platform), where the dynamic loader's
-// own log (LD_DEBUG) tells every library it maps, linked or opened later;
-// and in this process, through the list of loaded objects.
+// first paint of its main window without mapping the libraries it opens
+// only when first needed (sound, the map download): run as a user runs it
+// (on the offscreen platform), where the dynamic loader's own log
+// (LD_DEBUG) tells every library it maps, linked or opened later; and in
+// this process, through the list of loaded objects.
+#include "LoadedLibraries.h"
 #include "PictozonesScrollBox.h"
 #include "ZarnpickForms.h"
 #include "core/ProgramFolder.h"
@@ -16,31 +18,25 @@
 
 #include <gtest/gtest.h>
 
-#include <link.h>
-
-#include <string>
-
 namespace {
 
-bool SoundLibraryLoaded()
+// Sound (SDL and the MIDI synthesiser under it), then the map download.
+const char* const LateLibraries[] = {"libSDL2", "libfluidsynth", "libcurl", "libzip"};
+
+// The first of them mapped in this process; null when none is.
+const char* LateLibraryLoaded()
 {
-    bool found = false;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            const std::string path = info->dlpi_name ? info->dlpi_name : "";
-            if (path.find("libSDL2") != std::string::npos || path.find("libfluidsynth") != std::string::npos)
-                *static_cast<bool*>(data) = true;
-            return 0;
-        },
-        &found);
-    return found;
+    for (const char* library : LateLibraries)
+        if (LibraryLoaded(library))
+            return library;
+    return nullptr;
 }
 
-// Nothing in this program plays a sound, and ctest runs each case in a
-// process of its own.
-TEST(Startup, FormsAndFirstPaintInProcessLeaveTheSoundLibrariesUnloaded)
+// Nothing in this program plays a sound or downloads, and ctest runs each
+// case in a process of its own.
+TEST(Startup, FormsAndFirstPaintInProcessLeaveTheLateLibrariesUnloaded)
 {
-    ASSERT_FALSE(SoundLibraryLoaded()) << "loaded before the start";
+    ASSERT_EQ(LateLibraryLoaded(), nullptr) << "loaded before the start";
     QTemporaryDir settings;
     ASSERT_TRUE(settings.isValid());
     CreateSettings(settings.filePath("registry.reg"), ProgramFolder());
@@ -52,13 +48,13 @@ TEST(Startup, FormsAndFirstPaintInProcessLeaveTheSoundLibrariesUnloaded)
         main->repaint();
         ASSERT_NE(main->CurrentPictozone(), nullptr) << "no map shown: are the sample maps beside the tests?";
         main->CurrentPictozone()->viewport()->repaint();
-        EXPECT_FALSE(SoundLibraryLoaded());
+        EXPECT_EQ(LateLibraryLoaded(), nullptr);
         main->hide();
     }
     DestroySettings();
 }
 
-TEST(Startup, FirstPaintWithoutTheSoundLibraries)
+TEST(Startup, FirstPaintWithoutTheLateLibraries)
 {
     const QString program = QDir(qEnvironmentVariable("ZARN_BIN_DIR")).filePath("zarnpick");
     ASSERT_TRUE(QFileInfo(program).isExecutable()) << qPrintable(program);
@@ -83,8 +79,8 @@ TEST(Startup, FirstPaintWithoutTheSoundLibraries)
     EXPECT_TRUE(output.contains("first-paint-us ")) << qPrintable(output);
 
     ASSERT_TRUE(loaderLog.contains("libQt6Widgets.so")) << "the loader kept no log";
-    EXPECT_FALSE(loaderLog.contains("libSDL2")) << "mapped at start";
-    EXPECT_FALSE(loaderLog.contains("libfluidsynth")) << "mapped at start";
+    for (const char* library : LateLibraries)
+        EXPECT_FALSE(loaderLog.contains(QLatin1String(library))) << library << " mapped at start";
 }
 
 } // namespace

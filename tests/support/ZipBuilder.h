@@ -2,7 +2,9 @@
 // Zip archives for tests, made with libzip: plain files and folders, and
 // the hostile kinds a downloaded archive may hold (symbolic links and
 // devices as Unix attributes, names that climb out of their folder).
-// Test programs that include this link libzip.
+// libzip is opened when the first archive is made, as the program opens
+// it, not linked: a test program can then still check when the program
+// opens it, or what the program does without it.
 
 #include <QByteArray>
 #include <QDir>
@@ -13,7 +15,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "core/DynamicLibrary.h"
+
 #include <deque>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -28,6 +33,50 @@ struct ZipEntry {
     bool Stored = false;
 };
 
+// libzip's functions for writing archives.
+struct ZipWriter {
+    DynamicLibrary Library;
+    decltype(&::zip_open) zip_open = nullptr;
+    decltype(&::zip_dir_add) zip_dir_add = nullptr;
+    decltype(&::zip_source_buffer) zip_source_buffer = nullptr;
+    decltype(&::zip_source_free) zip_source_free = nullptr;
+    decltype(&::zip_file_add) zip_file_add = nullptr;
+    decltype(&::zip_set_file_compression) zip_set_file_compression = nullptr;
+    decltype(&::zip_file_set_external_attributes) zip_file_set_external_attributes = nullptr;
+    decltype(&::zip_strerror) zip_strerror = nullptr;
+    decltype(&::zip_close) zip_close = nullptr;
+    decltype(&::zip_discard) zip_discard = nullptr;
+};
+
+// Opened once, on the first archive; aborts the test program without it.
+inline const ZipWriter& TestZipWriter()
+{
+    static const std::unique_ptr<const ZipWriter> writer = [] {
+        QString failure;
+        auto made = LoadDynamicLibrary(
+            [] {
+                auto w = std::make_unique<ZipWriter>();
+                w->Library = DynamicLibrary::Open("libzip.so.4");
+                ZARN_RESOLVE(w->Library, *w, zip_open);
+                ZARN_RESOLVE(w->Library, *w, zip_dir_add);
+                ZARN_RESOLVE(w->Library, *w, zip_source_buffer);
+                ZARN_RESOLVE(w->Library, *w, zip_source_free);
+                ZARN_RESOLVE(w->Library, *w, zip_file_add);
+                ZARN_RESOLVE(w->Library, *w, zip_set_file_compression);
+                ZARN_RESOLVE(w->Library, *w, zip_file_set_external_attributes);
+                ZARN_RESOLVE(w->Library, *w, zip_strerror);
+                ZARN_RESOLVE(w->Library, *w, zip_close);
+                ZARN_RESOLVE(w->Library, *w, zip_discard);
+                return std::unique_ptr<const ZipWriter>(std::move(w));
+            },
+            &failure);
+        if (!made)
+            qFatal("cannot make test archives: %s", qPrintable(failure));
+        return made;
+    }();
+    return *writer;
+}
+
 inline ZipEntry ZipFile(std::string name, std::string data, bool stored = false)
 {
     return {std::move(name), std::move(data), ZipEntry::Kind::File, stored};
@@ -40,37 +89,38 @@ inline ZipEntry ZipFolder(std::string name)
 // Writes the archive; aborts the test program when libzip refuses.
 inline void WriteZip(const QString& path, const std::vector<ZipEntry>& entries)
 {
+    const ZipWriter& z = TestZipWriter();
     int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive = z.zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         qFatal("cannot create test archive %s (%d)", qPrintable(path), error);
     for (const ZipEntry& entry : entries) {
         zip_int64_t index = -1;
         if (entry.Type == ZipEntry::Kind::Folder) {
-            index = zip_dir_add(archive, entry.Name.c_str(), ZIP_FL_ENC_UTF_8);
+            index = z.zip_dir_add(archive, entry.Name.c_str(), ZIP_FL_ENC_UTF_8);
         } else {
             // libzip reads the buffer at zip_close: the entry keeps it.
-            zip_source_t* source = zip_source_buffer(archive, entry.Data.data(), entry.Data.size(), 0);
-            index = source ? zip_file_add(archive, entry.Name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+            zip_source_t* source = z.zip_source_buffer(archive, entry.Data.data(), entry.Data.size(), 0);
+            index = source ? z.zip_file_add(archive, entry.Name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
             if (index < 0 && source)
-                zip_source_free(source);
+                z.zip_source_free(source);
         }
         if (index < 0)
-            qFatal("cannot add %s to a test archive: %s", entry.Name.c_str(), zip_strerror(archive));
+            qFatal("cannot add %s to a test archive: %s", entry.Name.c_str(), z.zip_strerror(archive));
         const auto at = static_cast<zip_uint64_t>(index);
         if (entry.Stored)
-            zip_set_file_compression(archive, at, ZIP_CM_STORE, 0);
+            z.zip_set_file_compression(archive, at, ZIP_CM_STORE, 0);
         zip_uint32_t mode = 0;
         if (entry.Type == ZipEntry::Kind::SymbolicLink)
             mode = S_IFLNK | 0777;
         else if (entry.Type == ZipEntry::Kind::Device)
             mode = S_IFCHR | 0644;
         if (mode)
-            zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, mode << 16);
+            z.zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, mode << 16);
     }
-    if (zip_close(archive) != 0) {
-        const std::string why = zip_strerror(archive);
-        zip_discard(archive);
+    if (z.zip_close(archive) != 0) {
+        const std::string why = z.zip_strerror(archive);
+        z.zip_discard(archive);
         qFatal("cannot write test archive %s: %s", qPrintable(path), why.c_str());
     }
 }
