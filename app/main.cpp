@@ -9,7 +9,7 @@
 #include "ZarnpickForms.h"
 #include "gui/FirstFrame.h"
 #include "gui/FirstPaintReport.h"
-#include "gui/FontConfigWarmUp.h"
+#include "gui/FirstFrameThreads.h"
 #include "registry/RegistryStore.h"
 #include "browse/uListBrowseMaps.h"
 #include "settings/uZarnController.h"
@@ -36,9 +36,7 @@ int main(int argc, char** argv)
                              "run it under Xvfb: xvfb-run -a %s\n", argv[0]);
         return 2;
     }
-    TFontConfigWarmUp fonts;
     ZarnApplication app(argc, argv);
-    fonts.Finish();
     QApplication::setStyle(new TAppStyle); // the application owns it
     QApplication::setApplicationName(QStringLiteral("Zarnpick"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zarnpick"));
@@ -79,6 +77,7 @@ int main(int argc, char** argv)
         ReportFirstPaintIfAsked(*main);
         // The hidden windows wait until the main window is on the screen.
         RunAfterFirstFrame(*main, [&forms] { forms.MakeTheRest(); });
+        OneHelperThreadUntilFirstFrame(*main);
         main->show();
         result = app.exec();
     }

@@ -24,6 +24,7 @@ void TOverviewImage::SetImage(const QImage& image)
 {
     // A thumbnail is all that is ever shown: keep a small copy.
     FImage = AveragedThumbnail(image, 600);
+    FShown = QImage();
     update();
 }
 
@@ -31,10 +32,12 @@ void TOverviewImage::paintEvent(QPaintEvent*)
 {
     GuardEvent([this] {
         QPainter painter(this);
-        if (FImage.isNull())
+        if (FImage.isNull() || width() <= 0 || height() <= 0)
             return;
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), FImage);
+        // Scaled once per size, not at every paint.
+        if (FShown.size() != size())
+            FShown = FImage.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        painter.drawImage(QPoint(0, 0), FShown);
     });
 }
 

@@ -27,4 +27,5 @@ protected:
 
 private:
     QImage FImage;
+    QImage FShown; // FImage at the widget's size, made at the first paint of that size
 };

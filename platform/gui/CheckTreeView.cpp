@@ -330,9 +330,30 @@ TTreeNode* TCheckTreeView::Selected() const
 
 void TCheckTreeView::SetSelected(TTreeNode* node)
 {
+    if (isVisible()) {
+        setCurrentItem(node);
+        if (node)
+            scrollToItem(node);
+        return;
+    }
+    const bool autoScrolls = hasAutoScroll();
+    setAutoScroll(false);
     setCurrentItem(node);
-    if (node)
-        scrollToItem(node);
+    setAutoScroll(autoScrolls);
+    // Its folders open now, as scrolling to it would open them.
+    for (QTreeWidgetItem* above = node ? node->parent() : nullptr; above; above = above->parent())
+        above->setExpanded(true);
+    FScrollOnShow = node != nullptr;
+}
+
+void TCheckTreeView::showEvent(QShowEvent* event)
+{
+    QTreeWidget::showEvent(event);
+    if (FScrollOnShow) {
+        FScrollOnShow = false;
+        if (QTreeWidgetItem* current = currentItem())
+            scrollToItem(current);
+    }
 }
 
 TTreeNode* TCheckTreeView::TopItem() const

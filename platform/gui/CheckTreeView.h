@@ -111,7 +111,8 @@ public:
     TTreeNode* LastNode() const;
 
     // The selected (current) node. Selecting one from code makes it visible
-    // and runs OnChange like a click does.
+    // (in a hidden view, when the view is shown: scrolling lays out every
+    // node) and runs OnChange like a click does.
     TTreeNode* Selected() const;
     void SetSelected(TTreeNode* node);
     // The first node visible at the top of the view.
@@ -139,6 +140,9 @@ public:
     // The icon of a node: the normal image and the one shown while selected.
     QIcon NodeIcon(int imageIndex, int selectedIndex) const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void UserToggledCheck(TTreeNode* node);
     void NodesInserted(const QModelIndex& parent, int first, int last);
@@ -154,6 +158,7 @@ private:
     bool FReadOnly = true;
     bool FHideSelection = true;
     bool FCheckBoxes = false;
+    bool FScrollOnShow = false;
     int FCount = 0;
     // Nodes in tree order; the first FValid entries are known to be right.
     mutable std::vector<TTreeNode*> FOrder;

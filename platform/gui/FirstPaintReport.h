@@ -1,7 +1,7 @@
 #pragma once
 // For start-up measurements (bench/startup-vs-bare.sh): when the
 // environment has ZARN_REPORT_FIRST_PAINT set, the window's first frame,
-// once painted and flushed to the display, prints
+// once painted, flushed and handled by the display server, prints
 // "first-paint-us <wall-clock microseconds>" on standard output and quits
 // the application. Without the variable it does nothing.
 

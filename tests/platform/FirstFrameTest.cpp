@@ -2,11 +2,13 @@
 // only after the window has painted; a window never shown still gets it
 // within the grace time; a step that frees the window stops the rest.
 #include "gui/FirstFrame.h"
+#include "gui/FirstFrameThreads.h"
 
 #include <QPaintEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -78,6 +80,19 @@ TEST(FirstFrame, AWindowFreedFirstRunsNothing)
     }
     QTest::qWait(50);
     EXPECT_FALSE(ran);
+}
+
+TEST(FirstFrame, TheThreadPoolKeepsToOneThreadUntilTheFrame)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int bound = pool->maxThreadCount();
+    PaintCounter window;
+    window.resize(80, 60);
+    OneHelperThreadUntilFirstFrame(window);
+    EXPECT_EQ(pool->maxThreadCount(), 1);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pool->maxThreadCount() == bound; }, 5000));
+    EXPECT_GE(window.Paints, 1);
 }
 
 } // namespace

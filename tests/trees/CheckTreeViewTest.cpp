@@ -226,6 +226,23 @@ TEST(CheckTreeView, SelectingFromCodeRunsOnChangeAndShowsTheNode)
     EXPECT_EQ(changes, (std::vector<TTreeNode*>{c, a}));
 }
 
+// A hidden tree is not laid out to scroll; the node is in view once shown.
+TEST(CheckTreeView, ANodeSelectedWhileHiddenIsInViewWhenShown)
+{
+    TCheckTreeView tree;
+    tree.resize(200, 120);
+    TTreeNode* folder = tree.AddChild(nullptr, "folder");
+    TTreeNode* last = nullptr;
+    for (int i = 0; i < 60; ++i)
+        last = tree.AddChild(folder, QString("node %1").arg(i));
+    tree.SetSelected(last);
+    EXPECT_EQ(tree.Selected(), last);
+    EXPECT_TRUE(folder->isExpanded());
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    EXPECT_TRUE(tree.viewport()->rect().intersects(tree.visualItemRect(last)));
+}
+
 TEST(CheckTreeView, IconsComeFromTheImageListAsNormalAndSelectedPair)
 {
     TCheckTreeView tree;
