@@ -6,16 +6,20 @@
 #include "BenchRatios.h"
 #include "MapPicture.h"
 #include "graphics/JpegDecoder.h"
+#include "graphics/Thumbnail.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio> // before jpeglib.h
+#include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -109,10 +113,45 @@ void PlainLibjpeg(benchmark::State& state, const std::string& path)
     state.SetItemsProcessed(state.iterations() * MapWidth * MapHeight);
 }
 
+// The overview's thumbnail of a World-sized map, made the first time in a
+// fresh process as the program's start makes it: our one-pass average
+// against Qt's smooth scale, which starts its thread pool then.
+constexpr char ColdThumbnailFlag[] = "--cold-thumbnail";
+
+int ThumbnailOnceInThisProcess(const QString& how)
+{
+    const QImage picture = bench::MapPicture(2400, 1019);
+    const auto start = std::chrono::steady_clock::now();
+    const QImage thumbnail = how == QLatin1String("averaged") ? AveragedThumbnail(picture, 600)
+                                                               : picture.scaledToWidth(600, Qt::SmoothTransformation);
+    const auto took = std::chrono::steady_clock::now() - start;
+    std::printf("width %d us %lld\n", thumbnail.width(),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
+    return 0;
+}
+
+void ColdThumbnail(benchmark::State& state, const QString& how)
+{
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(ColdThumbnailFlag), how});
+        const QList<QByteArray> words =
+            child.waitForFinished(60000) && child.exitCode() == 0 ? child.readAllStandardOutput().simplified().split(' ')
+                                                                  : QList<QByteArray>();
+        if (words.size() != 4 || words[1].toInt() != 600) {
+            state.SkipWithError("the child made no thumbnail");
+            break;
+        }
+        state.SetIterationTime(words[3].toDouble() / 1e6);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], ColdThumbnailFlag) == 0)
+        return ThumbnailOnceInThisProcess(QString::fromLocal8Bit(argv[2]));
     QCoreApplication app(argc, argv); // for Qt's image plugins
     benchmark::Initialize(&argc, argv);
 
@@ -140,12 +179,21 @@ int main(int argc, char** argv)
          })
         bench->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
+    const char* const averaged = "overview thumbnail, cold: averaged";
+    const char* const smooth = "overview thumbnail, cold: Qt smooth scale";
+    for (benchmark::internal::Benchmark* bench : {
+             benchmark::RegisterBenchmark(averaged, ColdThumbnail, QStringLiteral("averaged")),
+             benchmark::RegisterBenchmark(smooth, ColdThumbnail, QStringLiteral("smooth")),
+         })
+        bench->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9)->Repetitions(3)->ReportAggregatesOnly(true);
+
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     reporter.PrintRatio("ours / djpeg (target <= 1.10):", ours, djpeg);
     reporter.PrintRatio("ours / plain libjpeg:", ours, plain);
     reporter.PrintRatio("in-memory decode / plain libjpeg:", inMemory, plain);
+    reporter.PrintRatio("overview thumbnail, cold: ours / Qt's:", averaged, smooth);
     benchmark::Shutdown();
     return 0;
 }

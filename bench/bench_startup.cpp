@@ -32,7 +32,8 @@ bool StartOnce(benchmark::State* state = nullptr)
     CreateSettings(store.filePath("registry.reg"), ProgramFolder());
     bool painted = false;
     {
-        TZarnpickForms forms;
+        // As the program starts: the hidden windows come after the first frame.
+        TZarnpickForms forms(TZarnpickForms::TStart::MainWindowFirst);
         TListBrowseMaps* main = forms.Forms().ListBrowseMaps;
         main->show();
         main->repaint();

@@ -2,7 +2,10 @@
 # Start-up to the first painted main window: zarnpick on the sample maps
 # with fresh settings, against a bare Qt Widgets window, both on one Xvfb
 # server, interleaved (the order alternating), several runs each. Prints
-# both medians and their ratio.
+# both medians and their ratio, twice: to the frame painted and flushed to
+# the display server, and to the frame handled by the server (a round trip
+# after the flush: what the server still does for the frame, making its
+# pixmap and putting the picture, counts in the second).
 #
 #   bench/startup-vs-bare.sh [BUILD_DIR [RUNS]]     (default build-rel, 15)
 #
@@ -38,16 +41,18 @@ xvfb_pid=$!
 read -r -t 20 -u "$display_fd" display || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 exec {display_fd}>&-
 
-# Milliseconds from the start of the program to its first paint.
+# Milliseconds from the start of the program to its first frame, flushed
+# and shown, on one line.
 measure() {
-    local program=$1 run=$2 start out painted
+    local program=$1 run=$2 start out painted shown
     start=$EPOCHREALTIME
     out=$(env -u WAYLAND_DISPLAY DISPLAY=":$display" QT_QPA_PLATFORM=xcb ZARN_REPORT_FIRST_PAINT=1 \
               ZARNPICK_REGISTRY="$work/registry-$run.reg" timeout 60 "$program" 2>>"$work/stderr.log") \
         || { echo "$program failed:" >&2; cat "$work/stderr.log" >&2; exit 1; }
     painted=$(sed -n 's/^first-paint-us //p' <<<"$out")
-    [ -n "$painted" ] || { echo "$program reported no first paint" >&2; exit 1; }
-    awk -v s="$start" -v p="$painted" 'BEGIN { printf "%.1f\n", (p - s * 1e6) / 1000 }'
+    shown=$(sed -n 's/^first-frame-shown-us //p' <<<"$out")
+    [ -n "$painted" ] && [ -n "$shown" ] || { echo "$program reported no first paint" >&2; exit 1; }
+    awk -v s="$start" -v p="$painted" -v w="$shown" 'BEGIN { printf "%.1f %.1f\n", (p - s * 1e6) / 1000, (w - s * 1e6) / 1000 }'
 }
 
 median() {
@@ -69,10 +74,16 @@ for ((i = 1; i <= runs; i++)); do
     fi
 done
 
-z=$(median <"$work/zarnpick.ms")
-b=$(median <"$work/bare.ms")
-echo "zarnpick runs (ms):    $(tr '\n' ' ' <"$work/zarnpick.ms")"
-echo "bare window runs (ms): $(tr '\n' ' ' <"$work/bare.ms")"
-echo "zarnpick to first paint:    $z ms (median of $runs)"
-echo "bare Qt window, same:       $b ms (median of $runs)"
-awk -v z="$z" -v b="$b" 'BEGIN { printf "ratio zarnpick / bare:       %.2f\n", z / b }'
+report() {
+    local column=$1 what=$2 z b
+    z=$(cut -d' ' -f"$column" "$work/zarnpick.ms" | median)
+    b=$(cut -d' ' -f"$column" "$work/bare.ms" | median)
+    echo "$what"
+    echo "  zarnpick runs (ms):    $(cut -d' ' -f"$column" "$work/zarnpick.ms" | tr '\n' ' ')"
+    echo "  bare window runs (ms): $(cut -d' ' -f"$column" "$work/bare.ms" | tr '\n' ' ')"
+    echo "  zarnpick:       $z ms (median of $runs)"
+    echo "  bare Qt window: $b ms (median of $runs)"
+    awk -v z="$z" -v b="$b" 'BEGIN { printf "  ratio zarnpick / bare: %.2f\n", z / b }'
+}
+report 1 "First frame painted and flushed to the display server:"
+report 2 "First frame handled by the display server (on the screen):"

@@ -1,9 +1,10 @@
 #pragma once
 // For start-up measurements (bench/startup-vs-bare.sh): when the
 // environment has ZARN_REPORT_FIRST_PAINT set, the window's first frame,
-// once painted, flushed and handled by the display server, prints
-// "first-paint-us <wall-clock microseconds>" on standard output and quits
-// the application. Without the variable it does nothing.
+// once painted and flushed to the display, prints
+// "first-paint-us <wall-clock microseconds>", and once the display server
+// has handled it too "first-frame-shown-us <microseconds>", on standard
+// output and quits the application. Without the variable it does nothing.
 
 class QWidget;
 
