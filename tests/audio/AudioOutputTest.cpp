@@ -3,6 +3,7 @@
 // file, and the parent examines those samples. A child, because SDL picks
 // its driver when the device opens, once per process.
 #include "AudioTestMedia.h"
+#include "LoadedLibraries.h"
 
 #include "audio/MediaPlayer.h"
 #include "audio/PlayWav.h"
@@ -148,18 +149,9 @@ TEST_P(AudioOutput, ReachesTheDevice)
     environment.insert("SDL_AUDIODRIVER", GetParam().Driver);
     environment.insert("SDL_DISKAUDIOFILE", output);
     environment.remove("SDL_DISKAUDIODELAY"); // write in real time, not as fast as it can
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1").arg(ChildTest), "--gtest_also_run_disabled_tests"});
-    ASSERT_TRUE(child.waitForStarted());
-    if (!child.waitForFinished(30000))
-        child.kill();
-    const QString log = QString::fromLocal8Bit(child.readAll());
-    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << qPrintable(log);
-    ASSERT_EQ(child.exitCode(), 0) << qPrintable(log);
-    ASSERT_TRUE(log.contains("[  PASSED  ] 1 test")) << qPrintable(log);
+    RunTestInChild(QString::fromLatin1(ChildTest), environment);
+    if (HasFatalFailure())
+        return;
 
     if (GetParam().Check) {
         QFile file(output);
