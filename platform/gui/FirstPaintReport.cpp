@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdio>
@@ -22,8 +25,15 @@ void ReportFirstPaintIfAsked(QWidget& window)
 {
     if (qEnvironmentVariableIsEmpty("ZARN_REPORT_FIRST_PAINT"))
         return;
-    RunAfterFirstFrame(window, [] {
+    RunAfterFirstFrame(window, [target = QPointer<QWidget>(&window)] {
         const long long flushed = NowUs();
+        // The steps also run when no frame came within the grace time:
+        // then there is no first paint to report.
+        if (!target || !target->windowHandle() || !target->windowHandle()->isExposed()) {
+            std::fprintf(stderr, "first paint: the window was not shown on the screen in time\n");
+            QCoreApplication::exit(1);
+            return;
+        }
         // The frame is on the screen once the display server has handled
         // the requests that draw it. Asking it for the pointer's place is
         // a round trip behind them (on X11).
