@@ -34,9 +34,13 @@ void TOverviewImage::paintEvent(QPaintEvent*)
         QPainter painter(this);
         if (FImage.isNull() || width() <= 0 || height() <= 0)
             return;
-        // Scaled once per size, not at every paint.
-        if (FShown.size() != size())
-            FShown = FImage.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Scaled once per size, not at every paint, in device pixels.
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (FShown.size() != pixels) {
+            FShown = FImage.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            FShown.setDevicePixelRatio(ratio);
+        }
         painter.drawImage(QPoint(0, 0), FShown);
     });
 }

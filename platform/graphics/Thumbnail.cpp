@@ -16,6 +16,8 @@ QImage AveragedThumbnail(const QImage& picture, int maxWidth)
         return picture;
     const QImage::Format format = picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     const QImage source = picture.format() == format ? picture : picture.convertToFormat(format);
+    if (source.isNull()) // no memory for the conversion
+        return QImage();
     const int width = source.width();
     const int height = source.height();
     const int factor = (width + maxWidth - 1) / maxWidth;

@@ -7,12 +7,9 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <vector>
+#include <deque>
 
 namespace {
-
-// How long a window may take to its first frame before the steps run anyway.
-constexpr int kGraceMs = 2000;
 
 // Watches every event: a window's frame is painted while Qt handles the
 // window's expose (or an update request), its widgets getting their paint
@@ -20,17 +17,28 @@ constexpr int kGraceMs = 2000;
 // once it returns with something painted. Parented to the window.
 class FirstFrameWatcher : public QObject {
 public:
-    explicit FirstFrameWatcher(QWidget& window) : QObject(&window), FWindow(&window)
+    FirstFrameWatcher(QWidget& window, std::chrono::milliseconds grace) : QObject(&window), FWindow(&window)
     {
         setObjectName(QStringLiteral("FirstFrameWatcher"));
         QCoreApplication::instance()->installEventFilter(this);
         FGrace.setSingleShot(true);
-        FGrace.setInterval(kGraceMs);
+        FGrace.setInterval(grace);
         QObject::connect(&FGrace, &QTimer::timeout, this, [this] { RunSteps(); });
-        FGrace.start();
+        if (window.isVisible())
+            FGrace.start();
     }
 
-    void Add(std::function<void()> step) { FSteps.push_back(std::move(step)); }
+    void Add(std::function<void()> step, bool first)
+    {
+        if (FDone) {
+            step(); // the first frame is past
+            return;
+        }
+        if (first)
+            FSteps.push_front(std::move(step));
+        else
+            FSteps.push_back(std::move(step));
+    }
 
     bool eventFilter(QObject* object, QEvent* event) override
     {
@@ -40,6 +48,8 @@ public:
                 FPainted = true;
             return false;
         }
+        if (event->type() == QEvent::Show && object == FWindow && !FGrace.isActive())
+            FGrace.start();
         const bool frame = (event->type() == QEvent::Expose && FWindow && object == FWindow->windowHandle())
                            || (event->type() == QEvent::UpdateRequest && object == FWindow);
         if (!frame)
@@ -57,11 +67,12 @@ private:
     {
         QCoreApplication::instance()->removeEventFilter(this);
         FGrace.stop();
-        // A step may add none and must not run twice: take them first.
-        std::vector<std::function<void()>> steps;
-        steps.swap(FSteps);
+        FDone = true;
         const QPointer<QObject> alive(this);
-        for (const auto& step : steps) {
+        // A step may add steps (they run at once) and may free the window.
+        while (!FSteps.empty()) {
+            const std::function<void()> step = std::move(FSteps.front());
+            FSteps.pop_front();
             step();
             if (!alive)
                 return;
@@ -70,17 +81,28 @@ private:
 
     QPointer<QWidget> FWindow;
     QTimer FGrace;
-    std::vector<std::function<void()>> FSteps;
+    std::deque<std::function<void()>> FSteps;
     bool FHandling = false;
     bool FPainted = false;
+    bool FDone = false;
 };
 
-} // namespace
-
-void RunAfterFirstFrame(QWidget& window, std::function<void()> step)
+FirstFrameWatcher& WatcherOf(QWidget& window, std::chrono::milliseconds grace)
 {
     auto* watcher = window.findChild<FirstFrameWatcher*>(QStringLiteral("FirstFrameWatcher"), Qt::FindDirectChildrenOnly);
     if (!watcher)
-        watcher = new FirstFrameWatcher(window); // owned by the window
-    watcher->Add(std::move(step));
+        watcher = new FirstFrameWatcher(window, grace); // owned by the window
+    return *watcher;
+}
+
+} // namespace
+
+void RunAfterFirstFrame(QWidget& window, std::function<void()> step, std::chrono::milliseconds grace)
+{
+    WatcherOf(window, grace).Add(std::move(step), false);
+}
+
+void RunFirstAfterFirstFrame(QWidget& window, std::function<void()> step)
+{
+    WatcherOf(window, std::chrono::milliseconds(2000)).Add(std::move(step), true);
 }

@@ -25,7 +25,7 @@ void ReportFirstPaintIfAsked(QWidget& window)
 {
     if (qEnvironmentVariableIsEmpty("ZARN_REPORT_FIRST_PAINT"))
         return;
-    RunAfterFirstFrame(window, [target = QPointer<QWidget>(&window)] {
+    RunFirstAfterFirstFrame(window, [target = QPointer<QWidget>(&window)] {
         const long long flushed = NowUs();
         // The steps also run when no frame came within the grace time:
         // then there is no first paint to report.

@@ -8,6 +8,7 @@
 
 class QWidget;
 
-// Call once, before the window is shown and before other work is put
-// after its first frame (gui/FirstFrame.h), so that work is not timed.
+// Call once, before the window is shown. The report comes before any other
+// work put after the window's first frame (gui/FirstFrame.h), so that work
+// is not timed.
 void ReportFirstPaintIfAsked(QWidget& window);

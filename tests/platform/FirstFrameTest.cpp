@@ -1,12 +1,15 @@
 // Work put after a window's first frame: it runs once, in the order given,
-// only after the window has painted; a window never shown still gets it
-// within the grace time; a step that frees the window stops the rest.
+// only after the window has painted; a window shown but given no frame
+// gets it after the grace time, one never shown does not; a step added
+// after the frame runs at once; a step that frees the window stops the
+// rest. Waits on the frame are shorter than the grace time, so the grace
+// cannot stand in for a frame.
 #include "gui/FirstFrame.h"
 #include "gui/FirstFrameThreads.h"
 
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPointer>
-#include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 #include <QWidget>
@@ -14,6 +17,11 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kLongGrace(20000);
+constexpr int kFrameWaitMs = 5000; // well below kLongGrace
 
 class PaintCounter : public QWidget {
 public:
@@ -29,32 +37,63 @@ TEST(FirstFrame, StepsRunOnceInTheirOrderAfterThePaint)
     window.resize(120, 80);
     QStringList ran;
     int paintsSeen = -1;
-    RunAfterFirstFrame(window, [&] {
-        ran << "first";
-        paintsSeen = window.Paints;
-    });
+    RunAfterFirstFrame(
+        window,
+        [&] {
+            ran << "first";
+            paintsSeen = window.Paints;
+        },
+        kLongGrace);
     RunAfterFirstFrame(window, [&] { ran << "second"; });
+    RunFirstAfterFirstFrame(window, [&] { ran << "measured"; });
     QCoreApplication::processEvents();
     EXPECT_TRUE(ran.isEmpty()) << "ran before the window was shown";
 
     window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ran.size() == 2; }, 5000));
-    EXPECT_EQ(ran, (QStringList{"first", "second"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran.size() == 3; }, kFrameWaitMs));
+    EXPECT_EQ(ran, (QStringList{"measured", "first", "second"}));
     EXPECT_GE(paintsSeen, 1) << "ran before the frame was painted";
 
-    // Later frames run nothing again.
+    // Later frames run nothing again; a step added now runs at once.
     window.update();
     window.repaint();
     QTest::qWait(50);
-    EXPECT_EQ(ran.size(), 2);
+    EXPECT_EQ(ran.size(), 3);
+    RunAfterFirstFrame(window, [&] { ran << "late"; });
+    EXPECT_EQ(ran.last(), "late");
 }
 
-TEST(FirstFrame, AWindowNeverShownRunsItsStepsAfterTheGraceTime)
+// Takes the window's frames away before the watcher sees them, as a
+// display that never exposes the window would.
+class FrameBlocker : public QObject {
+public:
+    explicit FrameBlocker(QWidget& window) : FWindow(window) { QCoreApplication::instance()->installEventFilter(this); }
+    ~FrameBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        return (event->type() == QEvent::Expose && object == FWindow.windowHandle())
+               || (event->type() == QEvent::UpdateRequest && object == &FWindow);
+    }
+
+private:
+    QWidget& FWindow;
+};
+
+TEST(FirstFrame, AShownWindowWithoutAFrameRunsItsStepsAfterTheGraceTime)
 {
-    QWidget window;
+    PaintCounter window;
+    window.resize(60, 40);
     bool ran = false;
-    RunAfterFirstFrame(window, [&] { ran = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+    RunAfterFirstFrame(window, [&] { ran = true; }, milliseconds(300));
+    FrameBlocker blocker(window); // after the watcher: it sees the events first
+    QTest::qWait(400);
+    EXPECT_FALSE(ran) << "the grace time counts from the show";
+    QElapsedTimer clock;
+    clock.start();
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, kFrameWaitMs));
+    EXPECT_GE(clock.elapsed(), 250);
+    EXPECT_EQ(window.Paints, 0);
 }
 
 TEST(FirstFrame, AStepThatFreesTheWindowEndsTheSteps)
@@ -63,10 +102,10 @@ TEST(FirstFrame, AStepThatFreesTheWindowEndsTheSteps)
     window->resize(60, 40);
     QPointer<QWidget> alive(window);
     bool later = false;
-    RunAfterFirstFrame(*window, [&] { delete window; });
+    RunAfterFirstFrame(*window, [&] { delete window; }, kLongGrace);
     RunAfterFirstFrame(*window, [&] { later = true; });
     window->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, kFrameWaitMs));
     QTest::qWait(50);
     EXPECT_FALSE(later);
 }
@@ -76,9 +115,11 @@ TEST(FirstFrame, AWindowFreedFirstRunsNothing)
     bool ran = false;
     {
         QWidget window;
-        RunAfterFirstFrame(window, [&] { ran = true; });
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        RunAfterFirstFrame(window, [&] { ran = true; }, milliseconds(50));
+        window.show();
     }
-    QTest::qWait(50);
+    QTest::qWait(300); // past the grace time the window had
     EXPECT_FALSE(ran);
 }
 
@@ -88,10 +129,11 @@ TEST(FirstFrame, TheThreadPoolKeepsToOneThreadUntilTheFrame)
     const int bound = pool->maxThreadCount();
     PaintCounter window;
     window.resize(80, 60);
+    RunAfterFirstFrame(window, [] {}, kLongGrace);
     OneHelperThreadUntilFirstFrame(window);
     EXPECT_EQ(pool->maxThreadCount(), 1);
     window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pool->maxThreadCount() == bound; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pool->maxThreadCount() == bound; }, kFrameWaitMs));
     EXPECT_GE(window.Paints, 1);
 }
 
