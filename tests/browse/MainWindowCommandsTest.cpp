@@ -2,6 +2,7 @@
 // tool button show, so the two never disagree and either runs it once.
 
 #include "MainWindowFixture.h"
+#include "RecordingShell.h"
 #include "gui/Shell.h"
 #include "gui/SpeedButton.h"
 
@@ -11,15 +12,6 @@
 #include <functional>
 
 namespace {
-
-class RecordingShell final : public IShell {
-public:
-    void Open(const QString& target) override { Opened << target; }
-    QStringList Opened;
-
-private:
-    ScopedShell FScope{*this};
-};
 
 using ButtonOf = std::function<TSpeedButton*(const TListBrowseMaps&)>;
 

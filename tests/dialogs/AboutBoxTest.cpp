@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "RecordingShell.h"
 
 #include "widgets/LinkLabel.h"
 #include "dialogs/ZarnPickAboutInfo.h"
@@ -14,15 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingShell final : public IShell {
-public:
-    void Open(const QString& target) override { Opened << target; }
-    QStringList Opened;
-
-private:
-    ScopedShell FScope{*this};
-};
 
 QLabel& Label(const TZarnPickAboutBox& box, const char* name)
 {

@@ -2,6 +2,7 @@
 // report to a file and to the printer, and its help.
 
 #include "EditorFixture.h"
+#include "RecordingShell.h"
 #include "core/Exceptions.h"
 #include "core/ProgramFolder.h"
 #include "gui/PaintBox.h"
@@ -43,12 +44,6 @@ void DrawTriangle(THSEditForm& e)
         e.PaintBox1MouseUp(TMouseButton::mbLeft, 0, p.x(), p.y());
     }
 }
-
-class RecordingShell final : public IShell {
-public:
-    void Open(const QString& target) override { Opened << target; }
-    QStringList Opened;
-};
 
 using EditorOnMapCommands = EditorOnMap;
 
@@ -451,7 +446,6 @@ TEST_F(EditorOnMapCommands, TheSystemsOwnPrinterWhenThereIsNone)
 TEST_F(EditorOnMapCommands, F1OpensTheHelpAtTheFocusedControlsSection)
 {
     RecordingShell shell;
-    const ScopedShell scope(shell);
     RunEditor(zones, [&](THSEditForm& e) {
         e.activateWindow();
         e.DisplayTree()->setFocus();

@@ -1,4 +1,5 @@
 #include "../trees/TreeFixtures.h"
+#include "RecordingShell.h"
 #include "FakeDialogs.h"
 #include "LoopbackHttpServer.h"
 #include "ZipBuilder.h"
@@ -23,12 +24,6 @@
 #include <mutex>
 
 namespace {
-
-class RecordingShell final : public IShell {
-public:
-    void Open(const QString& target) override { Opened << target; }
-    QStringList Opened;
-};
 
 // A double click as the window system delivers one: press, release,
 // press, double click, release.
@@ -498,7 +493,6 @@ TEST_F(MaplistForm, WithoutAServerTheListStaysEmpty)
     EXPECT_EQ(Form->ListView1->rowCount(), 0);
     EXPECT_TRUE(Dialogs.Messages.empty());
     RecordingShell shell;
-    ScopedShell shellScope(shell);
     Form->NavigateBitBtn->click();
     EXPECT_EQ(shell.Opened, QStringList{address});
     Form->CancelBitBtn->click();
