@@ -49,6 +49,7 @@ TEST(Thumbnail, EachPixelIsItsBlocksRoundedAverage)
         {601, 3, 600, 2},     // just too wide
         {50, 50, 7, 8},       // one partial block at each edge
         {9, 1, 1, 9},         // a single block
+        {2600, 300, 10, 260}, // blocks taller than 16-bit column sums hold
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Width << "x" << c.Height << " to " << c.MaxWidth);
@@ -62,6 +63,20 @@ TEST(Thumbnail, EachPixelIsItsBlocksRoundedAverage)
                 if (thumbnail.pixel(ox, oy) != ExpectedAverage(picture, c.Factor, ox, oy))
                     ++wrong;
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(Thumbnail, WhiteStaysWhiteAtTheLargestBlocksOfEachSumWidth)
+{
+    // 257 rows of 255 are the most a 16-bit column sum holds; 258 take the
+    // 32-bit sums.
+    for (const int side : {257, 258}) {
+        SCOPED_TRACE(side);
+        QImage white(side, side, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        const QImage thumbnail = AveragedThumbnail(white, 1);
+        ASSERT_EQ(thumbnail.size(), QSize(1, 1));
+        EXPECT_EQ(thumbnail.pixel(0, 0), qRgb(255, 255, 255));
     }
 }
 
