@@ -10,6 +10,7 @@
 #include "gui/FirstFrame.h"
 #include "gui/FirstPaintReport.h"
 #include "gui/FirstFrameThreads.h"
+#include "gui/StartWarmUp.h"
 #include "registry/RegistryStore.h"
 #include "browse/uListBrowseMaps.h"
 #include "settings/uZarnController.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
         return 2;
     }
     ZarnApplication app(argc, argv);
+    const TStartWarmUp warmUp;
     QApplication::setStyle(new TAppStyle); // the application owns it
     QApplication::setApplicationName(QStringLiteral("Zarnpick"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zarnpick"));

@@ -1,0 +1,10 @@
+#include "gui/StartWarmUp.h"
+
+#include <QAccessible>
+
+#include <fontconfig/fontconfig.h>
+
+TStartWarmUp::TStartWarmUp() : FFonts([] { FcInit(); })
+{
+    (void)QAccessible::isActive(); // starts the platform's accessibility
+}
