@@ -14,6 +14,7 @@
 #include "quiz/uQuizMaps.h"
 #include "quiz/uScoreForm.h"
 #include "dialogs/uUserForm.h"
+#include "settings/MapFiles.h"
 #include "settings/uZarnController.h"
 #include "uMaplist.h"
 #include "dialogs/uZarnPickAbout.h"
@@ -33,22 +34,23 @@ T* TZarnpickForms::Make(const char* name, Args&&... args)
 
 TZarnpickForms::TZarnpickForms(TStart start)
 {
-    MakeMainWindowAndOptions();
+    MakeMainWindow();
     if (start == TStart::Everything)
         MakeTheRest();
 }
 
-void TZarnpickForms::MakeMainWindowAndOptions()
+void TZarnpickForms::MakeMainWindow()
 {
+    // The main window's tree keeps the folders of this scan; the options
+    // dialog scans again when it is made.
+    TakeMapFiles(*ZarnController, ScanMapFiles(ZarnController->ProgramFolder()));
+    FForms.RefreshMapFiles = [&forms = FForms] {
+        if (auto* options = dynamic_cast<TOptionsForm*>(forms.OptionsForm.data()))
+            options->RefreshMapFiles();
+        else
+            TakeMapFiles(*ZarnController, ScanMapFiles(ZarnController->ProgramFolder()));
+    };
     FForms.ListBrowseMaps = Make<TListBrowseMaps>("ListBrowseMaps", FForms);
-    // Its creation scans the hotspot files and fills the controller's lists.
-    if (TOptionsForm* options = Make<TOptionsForm>("OptionsForm", *ZarnController, *AppRegistry)) {
-        FForms.OptionsForm = options;
-        FForms.RefreshMapFiles = [form = QPointer<TOptionsForm>(options)] {
-            if (form)
-                form->RefreshMapFiles();
-        };
-    }
     if (FForms.ListBrowseMaps)
         FForms.ListBrowseMaps->EditHotspots = [](TCustomPictozones& pictozones, bool withSave, const QString& picturesDir) {
             return ::EditHotspots(pictozones, withSave, picturesDir);
@@ -62,6 +64,8 @@ void TZarnpickForms::MakeTheRest()
     FRestMade = true;
     TZarnController& controller = *ZarnController;
     TKxReg& registry = *AppRegistry;
+    // Its creation scans the hotspot files and fills the controller's lists.
+    FForms.OptionsForm = Make<TOptionsForm>("OptionsForm", controller, registry);
     FForms.ZarnPickAboutBox = Make<TZarnPickAboutBox>("ZarnPickAboutBox");
     FForms.UserForm = Make<TUserForm>("UserForm", controller);
     FForms.ColorForm = Make<TColorForm>("ColorForm", controller, registry);

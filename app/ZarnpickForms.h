@@ -18,7 +18,7 @@ class TZarnpickForms {
 public:
     enum class TStart {
         Everything,     // every window now
-        MainWindowFirst // the main window and the options dialog; the rest at MakeTheRest
+        MainWindowFirst // the main window; the rest at MakeTheRest
     };
     // Needs AppRegistry and ZarnController (CreateSettings) to exist.
     explicit TZarnpickForms(TStart start = TStart::Everything);
@@ -42,7 +42,7 @@ private:
     template <class T, class... Args>
     T* Make(const char* name, Args&&... args);
 
-    void MakeMainWindowAndOptions();
+    void MakeMainWindow();
 
     TAppForms FForms;
     bool FRestMade = false;

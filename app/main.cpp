@@ -38,7 +38,7 @@ int main(int argc, char** argv)
         return 2;
     }
     ZarnApplication app(argc, argv);
-    const TStartWarmUp warmUp;
+    TStartWarmUp warmUp;
     QApplication::setStyle(new TAppStyle); // the application owns it
     QApplication::setApplicationName(QStringLiteral("Zarnpick"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zarnpick"));
@@ -80,6 +80,7 @@ int main(int argc, char** argv)
         // The hidden windows wait until the main window is on the screen.
         RunAfterFirstFrame(*main, [&forms] { forms.MakeTheRest(); });
         OneHelperThreadUntilFirstFrame(*main);
+        warmUp.WaitForFonts(); // the window's layout measures text
         main->show();
         result = app.exec();
     }

@@ -1,5 +1,6 @@
 #include "dialogs/uOptionsForm.h"
 
+#include "settings/MapFiles.h"
 #include "trees/uHSFTreeView.h"
 #include "settings/uZarnController.h"
 
@@ -134,21 +135,8 @@ void TOptionsForm::RefreshMapFiles()
     MapTree->DeleteAll();
     MapTree->SetDirectory(FController.ProgramFolder());
     // The tree's own lists keep every scan since the start, also files
-    // deleted since; the controller gets what this scan found.
-    QStringList files;
-    QStringList folders;
-    MapTree->ForEachNode([&](TTreeNode* node) {
-        if (THSFTreeView::IsFolder(node)) {
-            if (!node->Path().isEmpty())
-                folders.push_back(node->Path());
-        } else {
-            files.push_back(node->Path());
-        }
-    });
-    FController.AllHsfFiles = files;
-    FController.AllFolders = folders;
-    if (FController.SelectedFiles.isEmpty())
-        FController.SelectedFiles = files;
+    // deleted since; the controller gets what this scan finds.
+    TakeMapFiles(FController, ScanMapFiles(FController.ProgramFolder()));
 }
 
 void TOptionsForm::FormShow()

@@ -8,3 +8,9 @@ TStartWarmUp::TStartWarmUp() : FFonts([] { FcInit(); })
 {
     (void)QAccessible::isActive(); // starts the platform's accessibility
 }
+
+void TStartWarmUp::WaitForFonts()
+{
+    if (FFonts.joinable())
+        FFonts.join();
+}

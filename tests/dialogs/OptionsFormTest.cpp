@@ -3,6 +3,7 @@
 #include "trees/uHSFTreeView.h"
 #include "dialogs/uOptionsForm.h"
 #include "trees/uZarnListView.h"
+#include "settings/MapFiles.h"
 
 #include "core/Exceptions.h"
 #include "core/ProgramFolder.h"
@@ -326,6 +327,36 @@ TEST_F(OptionsForm, RefreshFollowsTheFilesOnDiskNow)
               (QStringList{Folder() + "Africa/", Folder() + "Asia/", Folder() + "Europe/"}));
     EXPECT_EQ(controller->SelectedFiles, AllFiles()); // a choice held is kept
     EXPECT_EQ(Tree().Count(), 7);
+}
+
+// The start scans without the dialog: its lists must be the dialog tree's
+// files and folders, in the tree's order, whatever the folders hold.
+TEST_F(OptionsForm, TheStartsScanListsWhatTheDialogsTreeShows)
+{
+    AddHsf("Deep/Er/Still/deep.HSF", "d.jpg/Pit=-1;1,1;5,5;\r\n"); // only far below, in capitals
+    AddHsf("Deep/Dry/notes.txt", "no map");
+    AddHsf("Europe/a/b.hsf", "e.jpg/Inn=-1;1,1;5,5;\r\n");        // a folder before a file of its parent
+    AddHsf("Europe/zz.hsf.bak", "not one");
+    AddHsf(".hsf", "x.jpg/Dot=-1;1,1;5,5;\r\n");                  // a name that is all extension
+    Make();
+    QStringList files;
+    QStringList folders;
+    Tree().ForEachNode([&](TTreeNode* node) {
+        if (!THSFTreeView::IsFolder(node))
+            files << node->Path();
+        else if (!node->Path().isEmpty())
+            folders << node->Path();
+    });
+    const TMapFiles scanned = ScanMapFiles(Folder());
+    EXPECT_EQ(scanned.HsfFiles, files);
+    EXPECT_EQ(scanned.Folders, folders);
+    EXPECT_TRUE(scanned.Folders.contains(Folder() + "Deep/Er/Still/"));
+    EXPECT_FALSE(scanned.Folders.contains(Folder() + "Deep/Dry/"));
+    EXPECT_EQ(controller->AllHsfFiles, files);
+    EXPECT_EQ(controller->AllFolders, folders);
+
+    // A folder that cannot be read lists nothing.
+    EXPECT_TRUE(ScanMapFiles(Folder() + "missing/").HsfFiles.isEmpty());
 }
 
 TEST_F(OptionsForm, MissingTreeIconsMeanNoDialog)

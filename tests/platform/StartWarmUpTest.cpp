@@ -1,6 +1,6 @@
 // The start's warm-up: fonts stay usable on this thread while the worker
 // reads the font configuration, and the configuration is loaded once the
-// warm-up is over.
+// warm-up is waited for or over.
 #include "gui/StartWarmUp.h"
 
 #include <QFont>
@@ -27,6 +27,11 @@ TEST(StartWarmUp, FontsWorkDuringAndAfterIt)
     const FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
     ASSERT_NE(fonts, nullptr);
     EXPECT_GT(fonts->nfont, 0) << "the system's fonts are known";
+
+    TStartWarmUp again;
+    again.WaitForFonts();
+    again.WaitForFonts(); // a second wait returns at once
+    EXPECT_NE(FcConfigGetCurrent(), nullptr);
 }
 
 } // namespace

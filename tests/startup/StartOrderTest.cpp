@@ -1,6 +1,6 @@
-// The program's start as main() runs it: the main window and the options
-// dialog are made first and the main window shows its map with nothing
-// else made; the hidden windows come after, in their order, once.
+// The program's start as main() runs it: the main window is made first and
+// shows its map with nothing else made (the hotspot files scanned without
+// the options dialog); the hidden windows come after, in their order, once.
 #include "PictozonesScrollBox.h"
 #include "ZarnpickForms.h"
 #include "browse/uBrowseMaps.h"
@@ -22,8 +22,10 @@ TEST(StartOrder, TheMainWindowShowsItsMapBeforeTheHiddenWindowsAreMade)
     CreateSettings(settings.filePath("registry.reg"), ProgramFolder());
     {
         TZarnpickForms forms(TZarnpickForms::TStart::MainWindowFirst);
-        EXPECT_EQ(forms.CreationOrder(), (QStringList{"ListBrowseMaps", "OptionsForm"}));
+        EXPECT_EQ(forms.CreationOrder(), QStringList{"ListBrowseMaps"});
         TAppForms& made = forms.Forms();
+        EXPECT_EQ(made.OptionsForm, nullptr);
+        EXPECT_FALSE(ZarnController->AllHsfFiles.isEmpty()) << "the hotspot files are scanned all the same";
         EXPECT_EQ(made.ScoreForm, nullptr);
         EXPECT_EQ(made.QuizMaps, nullptr);
         EXPECT_EQ(made.HSEditForm, nullptr);
@@ -33,7 +35,7 @@ TEST(StartOrder, TheMainWindowShowsItsMapBeforeTheHiddenWindowsAreMade)
         ASSERT_NE(main, nullptr);
         main->show();
         main->repaint();
-        // The options dialog's scan has filled the tree: the map is shown.
+        // The scan has filled the tree: the map is shown.
         ASSERT_NE(main->CurrentPictozone(), nullptr) << "no map shown: are the sample maps beside the tests?";
         EXPECT_FALSE(main->CurrentPictozone()->Pictozones()->Picture().Image().isNull());
 
@@ -42,6 +44,7 @@ TEST(StartOrder, TheMainWindowShowsItsMapBeforeTheHiddenWindowsAreMade)
                               "ColorForm",      "DebugForm",   "QuizMaps",         "DifficultyForm",
                               "ScoreForm",      "BrowseMaps",  "MaplistForm",      "HSEditForm"};
         EXPECT_EQ(forms.CreationOrder(), all);
+        EXPECT_NE(made.OptionsForm, nullptr);
         EXPECT_NE(made.ScoreForm, nullptr);
         EXPECT_NE(made.HSEditForm, nullptr);
         forms.MakeTheRest();
