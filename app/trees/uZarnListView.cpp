@@ -177,6 +177,20 @@ TZarnListView::~TZarnListView()
     clear();
 }
 
+void TZarnListView::focusInEvent(QFocusEvent* event)
+{
+    // Qt makes the first item current when a list without one gets the
+    // focus (by Tab, or from a widget that went away). Here the current
+    // item is the name the user chose: the focus alone chooses none.
+    const bool hadCurrent = currentIndex().isValid();
+    {
+        const QuietScope quiet(FQuiet);
+        QListWidget::focusInEvent(event);
+        if (!hadCurrent && currentIndex().isValid())
+            selectionModel()->clearCurrentIndex();
+    }
+}
+
 void TZarnListView::SetCheckBoxes(bool value)
 {
     if (value == FCheckBoxes)

@@ -104,6 +104,9 @@ public:
     // A caption edited in place, before it is taken.
     TLVEditedEvent OnEdited;
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     class CaptionDelegate;
     friend class TZarnListItem;

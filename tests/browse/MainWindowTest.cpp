@@ -225,6 +225,21 @@ TEST_F(MainWindow, RefreshRebuildsTheTreeAndSelectsANodeAgain)
     EXPECT_EQ(window->CurrentPictozone()->ImageFileName(), "Europe.bmp");
 }
 
+// Refreshing names no country of its own accord: the list that takes the
+// keyboard focus from a box that went away gets no current name.
+TEST_F(MainWindow, RefreshLeavesNoHotspotChosen)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->CurrentPictozone()->setFocus();
+    window->SpeedButton4Click();
+    QCoreApplication::processEvents();
+    ASSERT_NE(window->CurrentPictozone(), nullptr);
+    EXPECT_EQ(window->StatusText(0), "");
+    EXPECT_LT(window->CurrentPictozone()->Pictozones()->HotIndex(), 0);
+    EXPECT_EQ(window->HotSpotList()->Selected(), nullptr);
+}
+
 // The picture area owns every box and keeps only those a node refers to:
 // refreshing replaces them, however often it runs. (The root gets a box of
 // its own from the first refresh on.)
