@@ -191,6 +191,17 @@ void TZarnListView::focusInEvent(QFocusEvent* event)
     }
 }
 
+QModelIndex TZarnListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Without a current item (the focus chooses none) Qt answers every move
+    // with the first item; End still goes to the last.
+    if (action == MoveEnd && !currentIndex().isValid())
+        for (int row = count() - 1; row >= 0; --row)
+            if (!isRowHidden(row) && (item(row)->flags() & Qt::ItemIsEnabled))
+                return indexFromItem(item(row));
+    return QListWidget::moveCursor(action, modifiers);
+}
+
 void TZarnListView::SetCheckBoxes(bool value)
 {
     if (value == FCheckBoxes)

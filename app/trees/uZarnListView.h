@@ -106,6 +106,7 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     class CaptionDelegate;

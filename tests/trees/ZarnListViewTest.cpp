@@ -10,6 +10,7 @@
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -273,6 +274,49 @@ TEST_F(ListView, ASelectionChangeReportsTheLosingItemFirst)
     EXPECT_EQ(seen.back(), "Lake");
     EXPECT_TRUE(seen.contains("France"));
     EXPECT_FALSE(seen.contains("Spain"));
+}
+
+// Tabbing into the list chooses no name; the first key that moves then
+// chooses one as from the top of the list: the first name, and the last
+// for End.
+TEST_F(ListView, TabIntoTheListThenAKeyChoosesAName)
+{
+    const struct {
+        const char* Name;
+        Qt::Key Key;
+        const char* Chosen;
+    } cases[] = {{"Down", Qt::Key_Down, "France"},
+                 {"Right", Qt::Key_Right, "France"},
+                 {"Home", Qt::Key_Home, "France"},
+                 {"End", Qt::Key_End, "Lake"}};
+    const QString europe = File("europe.hsf", kEurope);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        auto* list = new TZarnListView(&window, *controller);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(list);
+        list->SetFileName(europe);
+        list->FillItems(false);
+        QStringList reported;
+        list->OnChange = [&](QObject*, TZarnListItem* item, TItemChange) { reported << item->Caption(); };
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(list->hasFocus());
+        EXPECT_EQ(list->Selected(), nullptr);
+        EXPECT_TRUE(reported.isEmpty());
+        QTest::keyClick(list, c.Key);
+        ASSERT_NE(list->Selected(), nullptr);
+        EXPECT_EQ(list->Selected()->Caption(), QString(c.Chosen));
+        EXPECT_EQ(list->selectedItems().size(), 1);
+        EXPECT_GT(reported.removeAll(c.Chosen), 0);
+        EXPECT_EQ(reported, QStringList()) << "only the chosen name is reported";
+    }
 }
 
 struct RenameCase {
