@@ -2,9 +2,9 @@
 // The windows of a run, created in their fixed order at start and destroyed
 // in the reverse order at the end. An error while one window is created
 // shows in the standard error box and the start goes on with the next.
-// The program makes the main window and the options dialog (whose scan of
-// the hotspot files the main window's tree needs) before its first frame
-// and the hidden rest once that frame is on the screen.
+// The program makes the main window (after a scan of the hotspot files,
+// which its tree needs) before its first frame and the hidden rest, the
+// options dialog first, once that frame is on the screen.
 
 #include "AppForms.h"
 

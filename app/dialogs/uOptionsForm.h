@@ -8,8 +8,9 @@
 // dialog was shown. Closing by the frame or Esc just hides it: the next
 // showing reloads the list files anyway.
 //
-// Created once at start, which scans the hotspot files for the whole
-// program; shown without modality (show(), or ShowForm of AppForms.h).
+// Created once, after the main window's first frame; its creation and
+// RefreshMapFiles scan the hotspot files again for the whole program.
+// Shown without modality (show(), or ShowForm of AppForms.h).
 
 #include "dialogs/OptionDialog.h"
 #include <QStringList>
