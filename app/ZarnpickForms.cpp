@@ -41,15 +41,17 @@ TZarnpickForms::TZarnpickForms(TStart start)
 
 void TZarnpickForms::MakeMainWindow()
 {
-    // The main window's tree keeps the folders of this scan; the options
-    // dialog scans again when it is made.
-    TakeMapFiles(*ZarnController, ScanMapFiles(ZarnController->ProgramFolder()));
+    // The dialog's refresh rescans its tree too; until it is made, the
+    // lists are scanned alone.
     FForms.RefreshMapFiles = [&forms = FForms] {
         if (auto* options = dynamic_cast<TOptionsForm*>(forms.OptionsForm.data()))
             options->RefreshMapFiles();
         else
             TakeMapFiles(*ZarnController, ScanMapFiles(ZarnController->ProgramFolder()));
     };
+    // The main window's tree keeps the folders of this scan; the options
+    // dialog scans again when it is made.
+    FForms.RefreshMapFiles();
     FForms.ListBrowseMaps = Make<TListBrowseMaps>("ListBrowseMaps", FForms);
     if (FForms.ListBrowseMaps)
         FForms.ListBrowseMaps->EditHotspots = [](TCustomPictozones& pictozones, bool withSave, const QString& picturesDir) {

@@ -2,12 +2,7 @@
 
 const CurlLibrary* CurlLibrary::System(QString* failure)
 {
-    static const LoadedOnce<CurlLibrary> loaded = [] {
-        QString reason;
-        auto library = Load(SystemName, &reason);
-        return LoadedOnce<CurlLibrary>(std::move(library), reason);
-    }();
-    return loaded.Get(failure);
+    return LoadedOnce<CurlLibrary>(failure);
 }
 
 std::unique_ptr<const CurlLibrary> CurlLibrary::Load(const char* name, QString* failure)

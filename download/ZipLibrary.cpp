@@ -2,12 +2,7 @@
 
 const ZipLibrary* ZipLibrary::System(QString* failure)
 {
-    static const LoadedOnce<ZipLibrary> loaded = [] {
-        QString reason;
-        auto library = Load(SystemName, &reason);
-        return LoadedOnce<ZipLibrary>(std::move(library), reason);
-    }();
-    return loaded.Get(failure);
+    return LoadedOnce<ZipLibrary>(failure);
 }
 
 std::unique_ptr<const ZipLibrary> ZipLibrary::Load(const char* name, QString* failure)

@@ -66,26 +66,25 @@ auto LoadDynamicLibrary(Load&& load, QString* failure) -> decltype(load())
     }
 }
 
-// A loader opened once per process, on first need, and kept open until
-// exit: its functions, or null with the reason of the one attempt.
+// Library::Load(Library::SystemName) run once per process, on first need,
+// and kept open until exit: its functions, or null with the reason of the
+// one attempt.
 template <typename Library>
-class LoadedOnce {
-public:
-    explicit LoadedOnce(std::unique_ptr<const Library> library, QString failure)
-        : FLibrary(std::move(library)), FFailure(std::move(failure))
-    {
-    }
-    const Library* Get(QString* failure) const
-    {
-        if (failure)
-            *failure = FFailure;
-        return FLibrary.get();
-    }
-
-private:
-    const std::unique_ptr<const Library> FLibrary;
-    const QString FFailure;
-};
+const Library* LoadedOnce(QString* failure)
+{
+    struct Loaded {
+        std::unique_ptr<const Library> Functions;
+        QString Failure;
+    };
+    static const Loaded loaded = [] {
+        Loaded made;
+        made.Functions = Library::Load(Library::SystemName, &made.Failure);
+        return made;
+    }();
+    if (failure)
+        *failure = loaded.Failure;
+    return loaded.Functions.get();
+}
 
 // Resolves the member of object that bears the function's name.
 #define ZARN_RESOLVE(library, object, function) (library).Resolve(#function, (object).function)
