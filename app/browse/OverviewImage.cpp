@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <system_error>
+
 TOverviewImage::TOverviewImage(QWidget* parent) : QWidget(parent) {}
 
 bool TOverviewImage::LoadFromFile(const QString& fileName, const TInputLimits& limits)
@@ -22,23 +24,43 @@ bool TOverviewImage::LoadFromFile(const QString& fileName, const TInputLimits& l
 
 void TOverviewImage::SetImage(const QImage& image)
 {
-    // A thumbnail is all that is ever shown: keep a small copy.
-    FImage = AveragedThumbnail(image, 600);
+    // A thumbnail is all that is ever shown: keep a small copy. Making it
+    // reads every pixel of the map (milliseconds), so it is made on a worker
+    // while this thread goes on, and taken at the next paint.
     FShown = QImage();
+    FPending = {}; // waits for a thumbnail still being made
+    if (image.width() <= kThumbnailWidth) {
+        FImage = image;
+        update();
+        return;
+    }
+    try {
+        FPending = std::async(std::launch::async, [image] { return AveragedThumbnail(image, kThumbnailWidth); });
+    } catch (const std::system_error&) { // no thread to be had: here, then
+        FImage = AveragedThumbnail(image, kThumbnailWidth);
+    }
     update();
+}
+
+const QImage& TOverviewImage::Image() const
+{
+    if (FPending.valid())
+        FImage = FPending.get();
+    return FImage;
 }
 
 void TOverviewImage::paintEvent(QPaintEvent*)
 {
     GuardEvent([this] {
         QPainter painter(this);
-        if (FImage.isNull() || width() <= 0 || height() <= 0)
+        const QImage& image = Image();
+        if (image.isNull() || width() <= 0 || height() <= 0)
             return;
         // Scaled once per size, not at every paint, in device pixels.
         const qreal ratio = devicePixelRatioF();
         const QSize pixels = (QSizeF(size()) * ratio).toSize();
         if (FShown.size() != pixels) {
-            FShown = FImage.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            FShown = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             FShown.setDevicePixelRatio(ratio);
         }
         painter.drawImage(QPoint(0, 0), FShown);

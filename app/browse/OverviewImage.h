@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <future>
+
 class TOverviewImage : public QWidget {
     Q_OBJECT
 public:
@@ -18,7 +20,8 @@ public:
     bool LoadFromFile(const QString& fileName, const TInputLimits& limits);
     // The same from pixels already decoded (the shown picture's own).
     void SetImage(const QImage& image);
-    const QImage& Image() const { return FImage; }
+    // The thumbnail shown (waiting for it when it is still being made).
+    const QImage& Image() const;
     TMouseEvent OnMouseDown;
 
 protected:
@@ -26,6 +29,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    QImage FImage;
+    static constexpr int kThumbnailWidth = 600;
+
+    mutable std::future<QImage> FPending; // the thumbnail being made
+    mutable QImage FImage;
     QImage FShown; // FImage at the widget's size, made at the first paint of that size
 };

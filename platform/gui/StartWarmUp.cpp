@@ -1,10 +1,9 @@
 #include "gui/StartWarmUp.h"
 
 #include <QAccessible>
+#include <QFontDatabase>
 
-#include <fontconfig/fontconfig.h>
-
-TStartWarmUp::TStartWarmUp() : FFonts([] { FcInit(); })
+TStartWarmUp::TStartWarmUp() : FFonts([] { (void)QFontDatabase::families(); })
 {
     (void)QAccessible::isActive(); // starts the platform's accessibility
 }

@@ -1,12 +1,12 @@
 // The start's warm-up: fonts stay usable on this thread while the worker
-// reads the font configuration, and the configuration is loaded once the
-// warm-up is waited for or over.
+// fills the font database, and the database is filled once the warm-up is
+// waited for or over.
 #include "gui/StartWarmUp.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
-
-#include <fontconfig/fontconfig.h>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -22,16 +22,12 @@ TEST(StartWarmUp, FontsWorkDuringAndAfterIt)
     }
     EXPECT_GT(during, 0);
     EXPECT_EQ(QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("Zarnpick")), during);
-    FcConfig* config = FcConfigGetCurrent();
-    ASSERT_NE(config, nullptr);
-    const FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
-    ASSERT_NE(fonts, nullptr);
-    EXPECT_GT(fonts->nfont, 0) << "the system's fonts are known";
+    EXPECT_FALSE(QFontDatabase::families().isEmpty()) << "the system's fonts are known";
 
     TStartWarmUp again;
     again.WaitForFonts();
     again.WaitForFonts(); // a second wait returns at once
-    EXPECT_NE(FcConfigGetCurrent(), nullptr);
+    EXPECT_FALSE(QFontDatabase::families().isEmpty());
 }
 
 } // namespace
