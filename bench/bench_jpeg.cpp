@@ -1,7 +1,8 @@
 // JPEG decoding of an 8-megapixel map: our LoadJpegFile against
 // libjpeg-turbo's own djpeg program on the same file, and against a minimal
 // in-process libjpeg loop (no process start, no output writing), so the
-// ratio shows what our layer costs on top of the library.
+// ratio shows what our layer costs on top of the library; and our decoding
+// in two bands at once against the same on one thread.
 
 #include "BenchRatios.h"
 #include "MapPicture.h"
@@ -52,10 +53,10 @@ void OurLoader(benchmark::State& state, const QString& path)
     state.SetItemsProcessed(state.iterations() * MapWidth * MapHeight);
 }
 
-void OurDecoderInMemory(benchmark::State& state, const QByteArray& data)
+void OurDecoderInMemory(benchmark::State& state, const QByteArray& data, int threads)
 {
     for (auto _ : state) {
-        QImage image = DecodeJpeg(data);
+        QImage image = DecodeJpeg(data, {}, threads);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.SetItemsProcessed(state.iterations() * MapWidth * MapHeight);
@@ -169,11 +170,13 @@ int main(int argc, char** argv)
 
     const char* const ours = "LoadJpegFile";
     const char* const inMemory = "DecodeJpeg from memory";
+    const char* const oneBand = "DecodeJpeg from memory, one thread";
     const char* const djpeg = "djpeg process";
     const char* const plain = "plain libjpeg to RGB";
     for (benchmark::internal::Benchmark* bench : {
              benchmark::RegisterBenchmark(ours, OurLoader, path),
-             benchmark::RegisterBenchmark(inMemory, OurDecoderInMemory, bytes),
+             benchmark::RegisterBenchmark(inMemory, OurDecoderInMemory, bytes, 2),
+             benchmark::RegisterBenchmark(oneBand, OurDecoderInMemory, bytes, 1),
              benchmark::RegisterBenchmark(djpeg, DjpegProcess, nativePath),
              benchmark::RegisterBenchmark(plain, PlainLibjpeg, nativePath),
          })
@@ -193,6 +196,7 @@ int main(int argc, char** argv)
     reporter.PrintRatio("ours / djpeg (target <= 1.10):", ours, djpeg);
     reporter.PrintRatio("ours / plain libjpeg:", ours, plain);
     reporter.PrintRatio("in-memory decode / plain libjpeg:", inMemory, plain);
+    reporter.PrintRatio("in-memory decode, two bands / one thread:", inMemory, oneBand);
     reporter.PrintRatio("overview thumbnail, cold: ours / Qt's:", averaged, smooth);
     benchmark::Shutdown();
     return 0;

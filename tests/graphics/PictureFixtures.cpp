@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include <cstdio> // before jpeglib.h
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -83,6 +84,27 @@ QByteArray InkJpeg(Ink ink, bool ycck, bool adobeMarker)
     return Compress(size, size, 4, JCS_CMYK, [&](jpeg_compress_struct& info) {
         jpeg_set_colorspace(&info, ycck ? JCS_YCCK : JCS_CMYK);
         info.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
+    }, pixels);
+}
+
+QByteArray NoisyJpeg(int width, int height, int components, int hSampling, int vSampling, int restartRows)
+{
+    std::vector<JSAMPLE> pixels(size_t(width) * height * components);
+    quint32 noise = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < components; ++c) {
+                noise = noise * 1664525u + 1013904223u;
+                const int ramp = c % 2 ? x * 255 / width : y * 255 / height;
+                pixels[(size_t(y) * width + x) * components + c] = JSAMPLE(std::clamp(ramp + int(noise >> 28) - 8, 0, 255));
+            }
+    const J_COLOR_SPACE space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
+    return Compress(width, height, components, space, [&](jpeg_compress_struct& info) {
+        if (components == 3) {
+            info.comp_info[0].h_samp_factor = hSampling;
+            info.comp_info[0].v_samp_factor = vSampling;
+        }
+        info.restart_in_rows = restartRows;
     }, pixels);
 }
 

@@ -26,6 +26,12 @@ struct Ink {
 };
 QByteArray InkJpeg(Ink ink, bool ycck, bool adobeMarker);
 
+// A JPEG of colour noise over gradients, which leaves no two rows alike:
+// components 3 (YCbCr with the luma sampled hSampling x vSampling times
+// the chroma), 1 (grey) or 4 (CMYK). A restart marker follows every
+// restartRows rows of blocks when that is not 0.
+QByteArray NoisyJpeg(int width, int height, int components, int hSampling = 2, int vSampling = 2, int restartRows = 0);
+
 // A 16 x 16 JPEG of two components, a colour space no picture uses.
 QByteArray TwoComponentJpeg();
 
