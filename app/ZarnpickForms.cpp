@@ -53,10 +53,14 @@ void TZarnpickForms::MakeMainWindow()
     // dialog scans again when it is made.
     FForms.RefreshMapFiles();
     FForms.ListBrowseMaps = Make<TListBrowseMaps>("ListBrowseMaps", FForms);
-    if (FForms.ListBrowseMaps)
-        FForms.ListBrowseMaps->EditHotspots = [](TCustomPictozones& pictozones, bool withSave, const QString& picturesDir) {
-            return ::EditHotspots(pictozones, withSave, picturesDir);
-        };
+    if (!FForms.ListBrowseMaps)
+        return;
+    FForms.ListBrowseMaps->EditHotspots = [](TCustomPictozones& pictozones, bool withSave, const QString& picturesDir) {
+        return ::EditHotspots(pictozones, withSave, picturesDir);
+    };
+    // Its tree now, and the first map decoding on a worker while the window
+    // is laid out and shown.
+    FForms.ListBrowseMaps->PrepareFirstShow();
 }
 
 void TZarnpickForms::MakeTheRest()

@@ -259,7 +259,10 @@ void TCustomPictozones::LoadPicture(const QString& fileName)
     // Decode first: a picture that cannot be read leaves everything as it was.
     TPicture picture;
     picture.IncrementalDisplay = FImage.IncrementalDisplay;
-    picture.LoadFromFile(path, FInputLimits);
+    if (std::optional<Graphic> early = FReadAhead.Take(path, FInputLimits))
+        picture.SetGraphic(std::move(*early));
+    else
+        picture.LoadFromFile(path, FInputLimits);
 
     FreeRegions(FHotspotsDef, FRegions);
     FImage = std::move(picture);
@@ -277,6 +280,11 @@ void TCustomPictozones::LoadPicture(const QString& fileName)
         }
     } finish{*this, name};
     BuildRegions(FHotspotsDef, FRegions, name);
+}
+
+void TCustomPictozones::ReadPictureAhead(const QString& fileName)
+{
+    FReadAhead.Start(FPicturesDir + fileName.mid(fileName.lastIndexOf(u'/') + 1), FInputLimits);
 }
 
 void TCustomPictozones::PaintPicture(QPainter& painter)

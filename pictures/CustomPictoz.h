@@ -6,6 +6,7 @@
 
 #include "HotspotLines.h"
 #include "Picture.h"
+#include "PictureReadAhead.h"
 #include "core/InputLimits.h"
 #include "core/StringList.h"
 #include "core/TextFile.h"
@@ -115,6 +116,13 @@ public:
     // --- Picture and layout ----------------------------------------------------
     // Shows PicturesDir + the bare name of fileName with its regions.
     void LoadPicture(const QString& fileName);
+    // Starts decoding that picture on a worker, for a LoadPicture of the
+    // same name soon after (the start's first map, while its window is laid
+    // out). A picture that fails to decode fails at that LoadPicture.
+    void ReadPictureAhead(const QString& fileName);
+    // Drops a picture read ahead and not loaded (waiting for its worker).
+    void DropPictureReadAhead() { FReadAhead.Drop(); }
+    bool ReadingPictureAhead() const { return FReadAhead.Started(); }
     void ArrangeImage();
     // Distinct picture parts of the lines, in list order.
     QStringList GetPictureList() const;
@@ -159,6 +167,7 @@ private:
     void PlaceArea(const QRect& clientRect);
 
     TPicture FImage;
+    TPictureReadAhead FReadAhead;
     TStringList FHotspotsDef{true};
     TRegionList FRegions;
     int FScale = 100;

@@ -109,6 +109,22 @@ bool TPictozonesScrollBox::EnsureImageLoaded()
     return FLoaded;
 }
 
+void TPictozonesScrollBox::ReadPictureAhead()
+{
+    if (!FLoaded && !FPicturePath.isEmpty() && QFileInfo(FPicturePath).isFile())
+        FPictozones->ReadPictureAhead(FPicturePath);
+}
+
+void TPictozonesScrollBox::DropPictureReadAhead()
+{
+    FPictozones->DropPictureReadAhead();
+}
+
+bool TPictozonesScrollBox::ReadingPictureAhead() const
+{
+    return FPictozones->ReadingPictureAhead();
+}
+
 qint64 TPictozonesScrollBox::PictureBytes() const
 {
     return FPictozones->Picture().HasGraphic() ? FPictozones->Picture().Image().sizeInBytes() : 0;

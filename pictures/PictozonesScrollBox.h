@@ -69,6 +69,11 @@ public:
 
     // True exactly when a file exists at PicturePath; loads it the first time.
     bool EnsureImageLoaded();
+    // Starts decoding the picture on a worker when it is not loaded yet, for
+    // an EnsureImageLoaded soon after.
+    void ReadPictureAhead();
+    void DropPictureReadAhead();
+    bool ReadingPictureAhead() const;
     // Replaces the lines by one hotspot file (relative to PicturesDir).
     void LoadHotSpotFile(const QString& fileName, bool freeRegionsFirst);
     // The file's lines as they are; appends each line's target name to

@@ -24,6 +24,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int kStatusPanels = 4;
@@ -119,9 +121,18 @@ void TBrowseMaps::CreateTreeView()
 
 void TBrowseMaps::SetupTree()
 {
+    if (std::exchange(FTreePrepared, false))
+        return; // made just before this show
     CreateTreeView();
     RefreshTree();
     FTreeView->setVisible(FTreeView->Count() > 1);
+}
+
+void TBrowseMaps::PrepareTree()
+{
+    FTreePrepared = false;
+    TBrowseMaps::SetupTree();
+    FTreePrepared = true;
 }
 
 void TBrowseMaps::FillTree(bool prune)

@@ -49,6 +49,9 @@ public:
     virtual void RefreshTree();
     virtual void FillTree(bool prune);
     virtual void SetupTree();
+    // The tree as the next show sets it up, made now: that show keeps it.
+    // For the start, which lays out the window in the meantime.
+    void PrepareTree();
 
     TPictozonesScrollBox* CreatePictozone(const QString& dir, const QString& fileName);
     void AddPictozone(TTreeNode* node, TCheckTreeView* tree);
@@ -151,6 +154,7 @@ private:
     TAppForms& FForms;
     TPictozonesTreeView* FTreeView = nullptr;
     TPictozonesScrollBox* FCurrentPictozone = nullptr;
+    bool FTreePrepared = false; // by PrepareTree, for the next show
     // Hidden boxes shown longest ago drop their decoded pictures.
     TPictureCache FPictureCache;
     QString FOverviewFileName;

@@ -24,6 +24,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString kForms = QStringLiteral("Forms");
@@ -338,6 +340,25 @@ void TListBrowseMaps::SelectNode(TTreeNode* node)
         TreeView()->SetSelected(node);
 }
 
+void TListBrowseMaps::PrepareFirstShow()
+{
+    try {
+        PrepareTree();
+        int selected = -1;
+        {
+            TRegistryBracket bracket(*AppRegistry);
+            selected = AppRegistry->ReadInteger(kForms, QStringLiteral("PictoSelected"), TreeView()->Count() - 1);
+        }
+        // The node FormShow selects: the one stored, else the last.
+        TTreeNode* node = TreeView()->Item(selected);
+        FReadingAhead = BoxOf(node ? node : TreeView()->LastNode());
+        if (FReadingAhead)
+            FReadingAhead->ReadPictureAhead();
+    } catch (const std::exception&) {
+        // The show sets the tree up again and reports what fails.
+    }
+}
+
 void TListBrowseMaps::FormShow()
 {
     TBrowseMaps::FormShow();
@@ -356,6 +377,9 @@ void TListBrowseMaps::FormShow()
             TreeView()->SetTopItem(first);
     }
     EnsureSelection();
+    // A picture read ahead for another node than the one shown is not kept.
+    if (TPictozonesScrollBox* box = std::exchange(FReadingAhead, nullptr))
+        box->DropPictureReadAhead();
 }
 
 void TListBrowseMaps::FormClose()

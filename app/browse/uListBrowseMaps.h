@@ -11,6 +11,7 @@
 #include "quiz/uZarnGameOwner.h"
 #include "trees/uZarnListView.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 
@@ -18,6 +19,7 @@ class QAction;
 class QMenu;
 class QTabBar;
 class TCustomPictozones;
+class TPictozonesScrollBox;
 
 class TListBrowseMaps : public TBrowseMaps, public IZarnGameOwner {
     Q_OBJECT
@@ -40,6 +42,9 @@ public:
     void AddTabActionExecute();
     void DeteteTabActionExecute();
     void Timer1Timer();
+    // For the start, before the first show: the tree made, and the picture
+    // that show selects decoded on a worker while the window is laid out.
+    void PrepareFirstShow();
     // Selects the last node when nothing is shown yet.
     void EnsureSelection();
     // Selects a node and shows it, also when it was selected already.
@@ -91,6 +96,7 @@ private:
     TZarnListView* FHotSpotList = nullptr;
     QString FHsfFileName;
     bool FClosing = false;
+    QPointer<TPictozonesScrollBox> FReadingAhead; // by PrepareFirstShow, until the show
     QStringList FStatusTexts;
     TTimer FTimer1;
     TMediaPlayerMusic FMusic;

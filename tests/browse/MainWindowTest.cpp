@@ -175,6 +175,52 @@ TEST_F(MainWindow, ASelectionPastTheTreeFallsBackToTheLastNode)
     EXPECT_EQ(window->CurrentPictozone()->ImageFileName(), "Europe.bmp");
 }
 
+// The start makes the tree and begins decoding the map it is about to show
+// before the first show, which keeps that tree and shows the map decoded
+// ahead; no picture read ahead is left behind, whichever node was stored.
+TEST_F(MainWindow, APreparedFirstShowShowsWhatAPlainOneShows)
+{
+    const auto boxes = [this] { return window->findChildren<TPictozonesScrollBox*>(); };
+    const auto readingAhead = [&] {
+        int reading = 0;
+        for (const TPictozonesScrollBox* box : boxes())
+            reading += box->ReadingPictureAhead();
+        return reading;
+    };
+    const auto openWith = [&](int selected, bool prepared) {
+        window->close();
+        window.reset();
+        {
+            TRegistryBracket bracket(*AppRegistry);
+            AppRegistry->WriteInteger("Forms", "PictoSelected", selected);
+        }
+        window = std::make_unique<TListBrowseMaps>(forms, timers);
+        if (prepared) {
+            window->PrepareFirstShow();
+            EXPECT_EQ(readingAhead(), selected == 0 ? 0 : 1) << "the root has no map to read";
+        }
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    };
+    const struct {
+        int Selected;
+        const char* Shown;
+    } cases[] = {{2, "Asia.bmp"}, {1, "Asia.bmp"}, {3, "Europe.bmp"}, {99, "Europe.bmp"}, {0, "Europe.bmp"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "node " << c.Selected);
+        openWith(c.Selected, false);
+        const QStringList plainTree = TreeTexts();
+        const qsizetype plainBoxes = boxes().size();
+        openWith(c.Selected, true);
+        ASSERT_NE(window->CurrentPictozone(), nullptr);
+        EXPECT_EQ(window->CurrentPictozone()->ImageFileName(), c.Shown);
+        EXPECT_FALSE(window->CurrentPictozone()->Pictozones()->Picture().Image().isNull());
+        EXPECT_EQ(TreeTexts(), plainTree);
+        EXPECT_EQ(boxes().size(), plainBoxes) << "the tree was made once";
+        EXPECT_EQ(readingAhead(), 0);
+    }
+}
+
 TEST_F(MainWindow, NewGameWithoutMapsAndExit)
 {
     ZarnController->SelectedFiles.clear();
