@@ -3,7 +3,9 @@
 // decoding the map it is about to show while it lays out its window. Taken
 // for that very file and limits, the result (or the error) is the one
 // decoding it then would give; for any other, nothing: the caller decodes
-// what it needs itself, and only the worker's time was spent.
+// what it needs itself, and only the worker's time was spent. Whatever
+// ends a read-ahead (Take, Drop, Start again, the destructor) waits for its
+// worker on the calling thread: at most one decode's time.
 
 #include "core/InputLimits.h"
 #include "graphics/GraphicLoader.h"

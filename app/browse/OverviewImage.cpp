@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <system_error>
+#include <utility>
 
 TOverviewImage::TOverviewImage(QWidget* parent) : QWidget(parent) {}
 
@@ -35,7 +36,12 @@ void TOverviewImage::SetImage(const QImage& image)
         return;
     }
     try {
-        FPending = std::async(std::launch::async, [image] { return AveragedThumbnail(image, kThumbnailWidth); });
+        // The worker lets go of the map once the thumbnail is made, not at
+        // the next paint: an overview never painted keeps no map alive.
+        FPending = std::async(std::launch::async, [held = image]() mutable {
+            const QImage source = std::exchange(held, QImage());
+            return AveragedThumbnail(source, kThumbnailWidth);
+        });
     } catch (const std::system_error&) { // no thread to be had: here, then
         FImage = AveragedThumbnail(image, kThumbnailWidth);
     }

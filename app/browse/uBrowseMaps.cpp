@@ -137,6 +137,8 @@ void TBrowseMaps::PrepareTree()
 
 void TBrowseMaps::FillTree(bool prune)
 {
+    // A tree filled again after PrepareTree is set up whole by the next show.
+    FTreePrepared = false;
     // A tree that could not be made at the first show (icons missing) is
     // tried again here, so the failure is reported rather than fatal.
     CreateTreeView();

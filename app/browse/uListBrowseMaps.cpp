@@ -18,6 +18,7 @@
 #include "quiz/uZarnGame.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QSplitter>
 #include <QStyle>
@@ -349,9 +350,10 @@ void TListBrowseMaps::PrepareFirstShow()
             TRegistryBracket bracket(*AppRegistry);
             selected = AppRegistry->ReadInteger(kForms, QStringLiteral("PictoSelected"), TreeView()->Count() - 1);
         }
-        // The node FormShow selects: the one stored, else the last.
-        TTreeNode* node = TreeView()->Item(selected);
-        FReadingAhead = BoxOf(node ? node : TreeView()->LastNode());
+        // The map FormShow ends on: the stored node's, else (no such node,
+        // or one without a map, as the root) the last node's.
+        TPictozonesScrollBox* box = BoxOf(TreeView()->Item(selected));
+        FReadingAhead = box ? box : BoxOf(TreeView()->LastNode());
         if (FReadingAhead)
             FReadingAhead->ReadPictureAhead();
     } catch (const std::exception&) {
@@ -361,6 +363,12 @@ void TListBrowseMaps::PrepareFirstShow()
 
 void TListBrowseMaps::FormShow()
 {
+    // A picture read ahead and not shown is not kept, however the show ends:
+    // it would sit outside the picture cache's count.
+    const auto dropReadAhead = qScopeGuard([this] {
+        if (TPictozonesScrollBox* box = std::exchange(FReadingAhead, nullptr))
+            box->DropPictureReadAhead();
+    });
     TBrowseMaps::FormShow();
     FClosing = false;
     int selected = -1;
@@ -377,9 +385,6 @@ void TListBrowseMaps::FormShow()
             TreeView()->SetTopItem(first);
     }
     EnsureSelection();
-    // A picture read ahead for another node than the one shown is not kept.
-    if (TPictozonesScrollBox* box = std::exchange(FReadingAhead, nullptr))
-        box->DropPictureReadAhead();
 }
 
 void TListBrowseMaps::FormClose()

@@ -2,7 +2,9 @@
 #include "QtPrinters.h"
 #include "TestFiles.h"
 
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -50,6 +52,21 @@ TEST(OverviewImage, ShowsTheThumbnailOfTheLastPictureSet)
     auto leaving = std::make_unique<TOverviewImage>();
     leaving->SetImage(filled(2400, 1000, Qt::red));
     leaving.reset();
+}
+
+// The map is the picture cache's to keep or drop: once its thumbnail is
+// made, the overview holds no reference to it, painted or not.
+TEST(OverviewImage, LetsGoOfTheMapOnceItsThumbnailIsMade)
+{
+    QImage map(2400, 1000, QImage::Format_RGB32);
+    map.fill(Qt::red);
+    TOverviewImage overview;
+    overview.SetImage(map);
+    QDeadlineTimer deadline(5000);
+    while (!map.isDetached() && !deadline.hasExpired())
+        QThread::msleep(1);
+    EXPECT_TRUE(map.isDetached()) << "the worker still shares the map";
+    EXPECT_EQ(overview.Image().size(), QSize(600, 250));
 }
 
 } // namespace

@@ -197,7 +197,8 @@ TEST_F(MainWindow, APreparedFirstShowShowsWhatAPlainOneShows)
         window = std::make_unique<TListBrowseMaps>(forms, timers);
         if (prepared) {
             window->PrepareFirstShow();
-            EXPECT_EQ(readingAhead(), selected == 0 ? 0 : 1) << "the root has no map to read";
+            // The root has no map: the show ends on the last node's.
+            EXPECT_EQ(readingAhead(), 1);
         }
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
