@@ -245,7 +245,7 @@ int TCustomPictozones::ZoomCoord(qint64 p, int scale)
 void TCustomPictozones::LoadPicture(const QString& fileName)
 {
     const QString name = fileName.mid(fileName.lastIndexOf(u'/') + 1);
-    const QString path = FPicturesDir + name;
+    const QString path = PicturePath(fileName);
     if (!QFileInfo(path).isFile()) {
         const QString message = FPicturesDir.isEmpty()
             ? QStringLiteral("File ") + name + QStringLiteral(" not found.") + u'\r' +
@@ -284,7 +284,12 @@ void TCustomPictozones::LoadPicture(const QString& fileName)
 
 void TCustomPictozones::ReadPictureAhead(const QString& fileName)
 {
-    FReadAhead.Start(FPicturesDir + fileName.mid(fileName.lastIndexOf(u'/') + 1), FInputLimits);
+    FReadAhead.Start(PicturePath(fileName), FInputLimits);
+}
+
+QString TCustomPictozones::PicturePath(const QString& fileName) const
+{
+    return FPicturesDir + fileName.mid(fileName.lastIndexOf(u'/') + 1);
 }
 
 void TCustomPictozones::PaintPicture(QPainter& painter)

@@ -165,6 +165,8 @@ private:
     void PaintPicture(QPainter& painter);
     void DrawHotspots(QPainter& painter, const QRect& exposed);
     void PlaceArea(const QRect& clientRect);
+    // PicturesDir + the bare name of fileName: what LoadPicture decodes.
+    QString PicturePath(const QString& fileName) const;
 
     TPicture FImage;
     TPictureReadAhead FReadAhead;

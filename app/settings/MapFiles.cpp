@@ -5,12 +5,6 @@
 
 namespace {
 
-bool IsHsfFile(const QString& name)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot >= 0 && QStringView(name).mid(dot).compare(QLatin1String(".hsf"), Qt::CaseInsensitive) == 0;
-}
-
 // True when dir holds a hotspot file, directly or below.
 bool ScanInto(const QString& dir, TMapFiles& found)
 {
@@ -28,7 +22,7 @@ bool ScanInto(const QString& dir, TMapFiles& found)
                 found.Folders.removeLast(); // what it held went with it
             continue;
         }
-        if (IsHsfFile(entry.Name)) {
+        if (HasExtension(entry.Name, u".hsf")) {
             found.HsfFiles.push_back(dir + entry.Name);
             holdsAny = true;
         }
@@ -42,7 +36,7 @@ TMapFiles ScanMapFiles(const QString& programFolder)
 {
     TMapFiles found;
     if (!programFolder.isEmpty())
-        ScanInto(programFolder.endsWith(u'/') ? programFolder : programFolder + u'/', found);
+        ScanInto(WithSlash(programFolder), found);
     return found;
 }
 

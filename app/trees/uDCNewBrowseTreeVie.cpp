@@ -7,11 +7,6 @@
 
 namespace {
 
-QString WithSlash(const QString& dir)
-{
-    return dir.isEmpty() || dir.endsWith(u'/') ? dir : dir + u'/';
-}
-
 QString FolderPart(const QString& path)
 {
     return path.left(path.lastIndexOf(u'/') + 1);
@@ -48,12 +43,8 @@ void TDCNewBrowseTreeView::SetDirectory(const QString& dir)
 
 int TDCNewBrowseTreeView::AcceptedIndex(const QString& name) const
 {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot < 0)
-        return -1;
-    const QStringView extension = QStringView(name).mid(dot);
     for (size_t i = 0; i < FAcceptedFiles.size(); ++i)
-        if (extension.compare(FAcceptedFiles[i].Extension, Qt::CaseInsensitive) == 0)
+        if (HasExtension(name, FAcceptedFiles[i].Extension))
             return static_cast<int>(i);
     return -1;
 }

@@ -73,3 +73,14 @@ std::optional<std::vector<TFolderEntry>> ListFolder(const QString& folder)
     });
     return entries;
 }
+
+QString WithSlash(const QString& folder)
+{
+    return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+bool HasExtension(QStringView name, QStringView extension)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot >= 0 && name.mid(dot).compare(extension, Qt::CaseInsensitive) == 0;
+}

@@ -17,3 +17,10 @@ struct TFolderEntry {
 
 // Nothing when the folder cannot be read.
 std::optional<std::vector<TFolderEntry>> ListFolder(const QString& folder);
+
+// folder with a trailing '/'; the empty text stays empty.
+QString WithSlash(const QString& folder);
+
+// True when name's part from its last dot is extension (".hsf"), in any
+// letter case.
+bool HasExtension(QStringView name, QStringView extension);
