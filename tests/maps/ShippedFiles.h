@@ -31,7 +31,7 @@ inline QString ShippedProgramFolder()
 // Folder of this test's sources (label points of the map sets).
 inline QString MapTestSourceFolder()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + '/';
+    return QStringLiteral(ZARN_MAP_TEST_DIR "/");
 }
 
 // The repository's resources folder (the editor's compiled-in media).
