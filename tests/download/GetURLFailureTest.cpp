@@ -214,7 +214,8 @@ TEST_F(GetURLTest, RefusedDocumentIsDeniedWithoutError)
 TEST_F(GetURLTest, DocumentBeyondTheMemoryBoundIsRefused)
 {
     const std::string body(5000, 'b');
-    Serve([&](const std::string& head, LoopbackHttpServer::Connection& connection) {
+    // The server's thread may still be sending when the body ends.
+    Serve([body](const std::string& head, LoopbackHttpServer::Connection& connection) {
         if (LoopbackHttpServer::RequestTarget(head) == "/announced")
             connection.Send(LoopbackHttpServer::Ok(body));
         else

@@ -1,6 +1,7 @@
 #include "GetURLFixture.h"
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -10,10 +11,12 @@ namespace {
 // before the stall time would.
 TEST_F(GetURLTest, WaitingEventFiresWhileTheServerIsSilentAndCanEndTheWait)
 {
-    std::atomic<bool> answered{false};
-    Serve([&](const std::string&, LoopbackHttpServer::Connection& connection) {
+    // The handler returns only when the server stops, after this body has
+    // ended: it shares the flag, it does not borrow it.
+    const auto answered = std::make_shared<std::atomic<bool>>(false);
+    Serve([answered](const std::string&, LoopbackHttpServer::Connection& connection) {
         connection.WaitForStop(120000);
-        answered = true;
+        *answered = true;
     });
     int waits = 0;
     Getter.OnWaiting = [&](TWIGetURL& sender) {
@@ -23,7 +26,7 @@ TEST_F(GetURLTest, WaitingEventFiresWhileTheServerIsSilentAndCanEndTheWait)
     };
     EXPECT_THROW(Getter.Fetch(), std::runtime_error);
     EXPECT_EQ(waits, 2);
-    EXPECT_FALSE(answered);
+    EXPECT_FALSE(*answered);
     EXPECT_FALSE(Getter.Retrieving());
 }
 

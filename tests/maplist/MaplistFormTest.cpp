@@ -19,8 +19,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -416,10 +418,12 @@ TEST_F(MaplistForm, AHostileArchiveWritesNothingAnywhere)
 // wait, long before the getter would give up.
 TEST_F(MaplistForm, CancelEndsACatalogueFetchThatWaits)
 {
-    std::atomic<bool> answered{false};
-    SetHandler("/maps", [&](const std::string&, LoopbackHttpServer::Connection& connection) {
+    // The handler returns only when the server stops in TearDown, after
+    // this body has ended: it shares the flag, it does not borrow it.
+    const auto answered = std::make_shared<std::atomic<bool>>(false);
+    SetHandler("/maps", [answered](const std::string&, LoopbackHttpServer::Connection& connection) {
         connection.WaitForStop(120000);
-        answered = true;
+        *answered = true;
     });
     WhenReady([&] {
         if (Targets().isEmpty())
@@ -430,7 +434,7 @@ TEST_F(MaplistForm, CancelEndsACatalogueFetchThatWaits)
     Form->show();
     QTRY_VERIFY(!Form->RefreshPending() && !Form->WIGetURL1.Retrieving());
     EXPECT_FALSE(Form->isVisible());
-    EXPECT_FALSE(answered);
+    EXPECT_FALSE(*answered);
     EXPECT_EQ(Form->ListView1->rowCount(), 0);
     EXPECT_TRUE(Dialogs.Messages.empty());
     EXPECT_TRUE(Dialogs.Errors.isEmpty());
@@ -443,7 +447,7 @@ TEST_F(MaplistForm, DuringADownloadTheDialogStaysLive)
 {
     const QByteArray zip = ZipBytes({ZipFile("Slow/Slow.hsf", std::string(400000, 'x'), true)});
     ServeCatalogue({"Slow"});
-    SetHandler("/mapsets/Slow.zip", [&](const std::string&, LoopbackHttpServer::Connection& connection) {
+    SetHandler("/mapsets/Slow.zip", [zip](const std::string&, LoopbackHttpServer::Connection& connection) {
         connection.Send("HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(zip.size()) + "\r\n\r\n");
         connection.Send(zip.left(zip.size() / 2).toStdString());
         connection.WaitForStop(120000);
