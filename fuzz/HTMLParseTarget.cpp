@@ -2,11 +2,15 @@
 // parent and place, no deeper than the bound), every element reported is
 // an element of the tree and is reported once, the texts of the text nodes
 // stand in the page in document order, warnings carry a row and a column
-// in range, and a second parse of the same page gives the same tree.
+// in range, and a second parse of the same page gives the same tree. The
+// map links found as the elements close have captions of at most
+// kMaxCaptionLength characters: the element's text when it is short.
 
+#include "CatalogueLinks.h"
 #include "FuzzCheck.h"
 #include "FuzzTargets.h"
 #include "HTMLParser.h"
+#include "PageText.h"
 
 #include <QRegularExpression>
 #include <set>
@@ -59,10 +63,24 @@ int FuzzHTMLParse(const std::uint8_t* data, std::size_t size)
     parser.SetLimits({.MaxDocumentBytes = 1 << 20, .MaxDepth = kMaxDepth, .MaxNodes = 200000});
     std::vector<const TTagNode*> reported;
     std::vector<QString> warnings;
+    TMapLinkFinder links;
     parser.OnHTMLTag = [&](THTMLParser& sender, TTagNode& node) {
         FUZZ_CHECK(sender.Parsing());
         FUZZ_CHECK(node.Kind == kNodeElement);
         reported.push_back(&node);
+        if (const std::optional<TMapLink> link = links.Find(node)) {
+            FUZZ_CHECK(link->Caption.size() <= kMaxCaptionLength);
+            // Up to four bytes a character are read before the cut.
+            const std::string text = node.GetText();
+            if (text.size() <= std::size_t(4 * kMaxCaptionLength)) {
+                QString whole = DecodePageText(text);
+                if (whole.size() > kMaxCaptionLength)
+                    whole.truncate(whole[kMaxCaptionLength - 1].isHighSurrogate() ? kMaxCaptionLength - 1 : kMaxCaptionLength);
+                FUZZ_CHECK(link->Caption == whole);
+            } else {
+                FUZZ_CHECK(link->Caption.size() >= kMaxCaptionLength - 1);
+            }
+        }
     };
     parser.OnSyntaxWarning = [&](THTMLParser&, const QString& text) { warnings.push_back(text); };
     parser.Parse(page);
