@@ -54,6 +54,25 @@ Walk WalkTree(const TTagNode& root)
     return walk;
 }
 
+// The element's text as GetText gives it, but no more than limit + 1
+// bytes: enough to tell whether it is longer than limit.
+std::string TextUpTo(const THierarchyNode& element, std::size_t limit)
+{
+    std::string text;
+    std::vector<const THierarchyNode*> pending{&element};
+    while (!pending.empty() && text.size() <= limit) {
+        const THierarchyNode* node = pending.back();
+        pending.pop_back();
+        if (node->Kind == kNodeText) {
+            text.append(node->Text, 0, limit + 1 - text.size());
+            continue;
+        }
+        for (int i = node->ChildCount() - 1; i >= 0; --i)
+            pending.push_back(node->GetChild(i));
+    }
+    return text;
+}
+
 } // namespace
 
 int FuzzHTMLParse(const std::uint8_t* data, std::size_t size)
@@ -71,8 +90,9 @@ int FuzzHTMLParse(const std::uint8_t* data, std::size_t size)
         if (const std::optional<TMapLink> link = links.Find(node)) {
             FUZZ_CHECK(link->Caption.size() <= kMaxCaptionLength);
             // Up to four bytes a character are read before the cut.
-            const std::string text = node.GetText();
-            if (text.size() <= std::size_t(4 * kMaxCaptionLength)) {
+            constexpr std::size_t kBytes = 4 * kMaxCaptionLength;
+            const std::string text = TextUpTo(node, kBytes);
+            if (text.size() <= kBytes) {
                 QString whole = DecodePageText(text);
                 if (whole.size() > kMaxCaptionLength)
                     whole.truncate(whole[kMaxCaptionLength - 1].isHighSurrogate() ? kMaxCaptionLength - 1 : kMaxCaptionLength);
