@@ -1,9 +1,13 @@
 // THTMLParser.Parse of a catalogue-like page of 5 MB (nested tables,
 // lists, links, comments, scripts), side by side with libxml2's HTML
 // parser (htmlReadMemory, the tree freed as ours is), and of 50 MB to see
-// that the time grows linearly.
+// that the time grows linearly. Then the hostile catalogues of nested
+// links, parsed alone and with the dialog's captions (TMapLinkFinder), to
+// see that the captions cost about nothing beside the parse however deep
+// the links nest.
 
 #include "BenchRatios.h"
+#include "CatalogueLinks.h"
 #include "HTMLParser.h"
 
 #include <benchmark/benchmark.h>
@@ -129,6 +133,42 @@ void OurParse(benchmark::State& state, const std::string& page)
     state.counters["links"] = static_cast<double>(links) / static_cast<double>(state.iterations());
 }
 
+// levels nested links around the filler.
+std::string NestedLinksPage(int levels, const std::string& filler)
+{
+    std::string page;
+    for (int i = 0; i < levels; ++i)
+        page += "<a href=\"http://h/map" + std::to_string(i) + ".zip\">";
+    page += filler;
+    for (int i = 0; i < levels; ++i)
+        page += "</a>";
+    return page;
+}
+
+// The parse of the dialog, with or without its captions.
+void CataloguePage(benchmark::State& state, const std::string& page, bool captions)
+{
+    THTMLParser parser;
+    TMapLinkFinder finder;
+    qsizetype shown = 0;
+    parser.OnHTMLTag = [&](THTMLParser&, TTagNode& node) {
+        if (!captions)
+            return;
+        if (const auto link = finder.Find(node))
+            shown += link->Caption.size();
+    };
+    for (auto _ : state) {
+        finder.Clear();
+        if (!parser.Parse(page)) {
+            state.SkipWithError("parse refused");
+            break;
+        }
+        benchmark::DoNotOptimize(shown);
+    }
+    parser.Clear();
+    state.counters["caption chars"] = static_cast<double>(shown) / static_cast<double>(state.iterations());
+}
+
 void Libxml2Parse(benchmark::State& state, const std::string& page)
 {
     for (auto _ : state) {
@@ -168,6 +208,28 @@ int main(int argc, char** argv)
          })
         bench->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(3)->ReportAggregatesOnly(true);
 
+    // 1,000 links around 4 MB of text; and around 300,000 empty elements,
+    // which a caption walks through without finding text.
+    std::string text;
+    for (int i = 0; text.size() < 4 * 1024 * 1024; ++i)
+        text += "Line " + std::to_string(i) + " of the nested catalogue.\n";
+    std::string empty;
+    for (int i = 0; i < 300000; ++i)
+        empty += "<br>";
+    const std::string nestedText = NestedLinksPage(1000, text);
+    const std::string nestedEmpty = NestedLinksPage(1000, empty);
+    const char* const textParse = "nested links, 4 MB text: parse";
+    const char* const textLinks = "nested links, 4 MB text: parse + captions";
+    const char* const emptyParse = "nested links, 300,000 <br>: parse";
+    const char* const emptyLinks = "nested links, 300,000 <br>: parse + captions";
+    for (benchmark::internal::Benchmark* bench : {
+             benchmark::RegisterBenchmark(textParse, CataloguePage, nestedText, false),
+             benchmark::RegisterBenchmark(textLinks, CataloguePage, nestedText, true),
+             benchmark::RegisterBenchmark(emptyParse, CataloguePage, nestedEmpty, false),
+             benchmark::RegisterBenchmark(emptyLinks, CataloguePage, nestedEmpty, true),
+         })
+        bench->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(3)->ReportAggregatesOnly(true);
+
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
@@ -175,6 +237,8 @@ int main(int argc, char** argv)
     reporter.PrintRatio("ours / libxml2, 50 MB:", ours50, xml50);
     reporter.PrintRatio("ours 50 MB / ours 5 MB (target <= 11):", ours50, ours5);
     reporter.PrintRatio("libxml2 50 MB / libxml2 5 MB:", xml50, xml5);
+    reporter.PrintRatio("nested links around 4 MB, with captions / parse alone (target <= 1.2):", textLinks, textParse);
+    reporter.PrintRatio("nested links around 300,000 <br>, with captions / parse alone (target <= 1.2):", emptyLinks, emptyParse);
     xmlCleanupParser();
     benchmark::Shutdown();
     return 0;

@@ -1,10 +1,28 @@
 #include "ArchiveEntryName.h"
 
+#include "ShownText.h"
+
 #include <QStringList>
+#include <algorithm>
+
+namespace {
+
+bool IsControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+
+} // namespace
 
 TEntryName CheckEntryName(const QString& storedName)
 {
     TEntryName entry;
+    // A name becomes a file name and then a line of the list files, which
+    // a line break would split.
+    if (std::any_of(storedName.begin(), storedName.end(), IsControl)) {
+        entry.Result = TEntryName::Verdict::Control;
+        return entry;
+    }
     QString name = storedName;
     name.replace(u'\\', u'/');
     entry.Folder = name.endsWith(u'/');
@@ -48,6 +66,22 @@ QString EntryNameVerdictText(TEntryName::Verdict verdict)
         return QStringLiteral("a drive letter");
     case TEntryName::Verdict::ParentFolder:
         return QStringLiteral("a \"..\" part");
+    case TEntryName::Verdict::Control:
+        return QStringLiteral("a control character");
     }
     return QString();
+}
+
+QString ShownEntryName(const QString& storedName)
+{
+    QString shown;
+    for (const QChar c : storedName) {
+        if (IsControl(c))
+            shown += QStringLiteral("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            shown += c;
+        if (shown.size() > kMaxShownText)
+            break;
+    }
+    return ShownText(shown);
 }

@@ -13,6 +13,7 @@ struct TEntryName {
         Absolute,     // starts with "/" (or "\")
         DriveLetter,  // "C:" and the like
         ParentFolder, // a ".." part
+        Control,      // a control character (a line break, say)
     };
     Verdict Result = Verdict::Empty;
     // The relative path with "/" between parts, no empty or "." parts, no
@@ -29,3 +30,7 @@ TEntryName CheckEntryName(const QString& storedName);
 
 // Why an entry was refused, for a message: "an absolute path", ...
 QString EntryNameVerdictText(TEntryName::Verdict verdict);
+
+// A stored name as a message shows it: control characters written as
+// "\x0A" and the like, and cut when it is long.
+QString ShownEntryName(const QString& storedName);

@@ -8,7 +8,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
+#include <unordered_set>
 #include <unistd.h>
 #include <vector>
 
@@ -126,7 +129,7 @@ std::vector<Entry> CheckEntries(const ZipLibrary& zip, zip_t* archive, const TAr
                               .arg(QString::fromUtf8(zip.zip_strerror(archive)))};
         const QString name = QString::fromUtf8(st.name);
         const auto refuse = [&](const QString& why) {
-            return Refusal{QStringLiteral("The archive holds an entry that may not be unpacked: \"%1\" (%2).").arg(name, why)};
+            return Refusal{QStringLiteral("The archive holds an entry that may not be unpacked: \"%1\" (%2).").arg(ShownEntryName(name), why)};
         };
         const TEntryName checked = CheckEntryName(name);
         if (!checked.Accepted()) {
@@ -161,6 +164,30 @@ std::vector<Entry> CheckEntries(const ZipLibrary& zip, zip_t* archive, const TAr
         entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+// A name stored twice, which libzip refuses to open with its consistency
+// checks; found by opening the archive without them. Nothing when there is
+// none or the archive cannot be read so.
+std::optional<QString> RepeatedName(const ZipLibrary& zip, const QString& archivePath, const TArchiveLimits& limits)
+{
+    int error = 0;
+    const Archive archive(zip.zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &error), ArchiveCloser{&zip});
+    if (!archive)
+        return std::nullopt;
+    const zip_int64_t count = zip.zip_get_num_entries(archive.get(), 0);
+    if (count < 0 || count > limits.MaxEntries)
+        return std::nullopt;
+    std::unordered_set<std::string> seen;
+    for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+        zip_stat_t st;
+        zip.zip_stat_init(&st);
+        if (zip.zip_stat_index(archive.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            return std::nullopt;
+        if (!seen.insert(st.name).second)
+            return QString::fromUtf8(st.name);
+    }
+    return std::nullopt;
 }
 
 // The destination and what this run made in it.
@@ -299,9 +326,13 @@ TArchiveOutcome ExtractMapArchive(const QString& archivePath, const QString& des
         int error = 0;
         Archive archive(zip->zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error),
                         ArchiveCloser{zip});
-        if (!archive)
+        if (!archive) {
+            if (error == ZIP_ER_EXISTS)
+                if (const std::optional<QString> twice = RepeatedName(*zip, archivePath, limits))
+                    throw Refusal{QStringLiteral("The archive holds two entries named \"%1\".").arg(ShownEntryName(*twice))};
             throw Refusal{QStringLiteral("The download is not a map set: it is no zip archive, or a damaged one (%1).")
                               .arg(LibzipError(*zip, error))};
+        }
         const std::vector<Entry> entries = CheckEntries(*zip, archive.get(), limits);
         Destination target(destination);
         std::vector<char> buffer(std::size_t(1) << 18);

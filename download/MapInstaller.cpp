@@ -1,6 +1,7 @@
 #include "MapInstaller.h"
 
 #include "GetURL.h"
+#include "ShownText.h"
 #include "core/Exceptions.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ TMapInstaller::TOutcome TMapInstaller::Install(const QString& location, const QS
 
     if (!IsHttpAddress(location)) {
         outcome.Result = TResult::DownloadFailed;
-        outcome.Message = QStringLiteral("The map set could not be downloaded from %1: it is not an http address.").arg(location);
+        outcome.Message = QStringLiteral("The map set could not be downloaded from %1: it is not an http address.").arg(ShownText(location));
         return outcome;
     }
 
@@ -59,18 +60,19 @@ TMapInstaller::TOutcome TMapInstaller::Install(const QString& location, const QS
     }
     if (fetched != 0) {
         outcome.Result = TResult::DownloadFailed;
-        const QString why = FGetter.ErrorMessage().isEmpty() ? QStringLiteral("no answer") : FGetter.ErrorMessage();
-        outcome.Message = QStringLiteral("The map set could not be downloaded from %1: %2.").arg(location, why);
-        // Nothing was sent: what is missing (libcurl, say) is the user's to mend.
-        if (FGetter.ErrorMessage() == kUnableToOpenSession && !FGetter.ErrorDetail().isEmpty())
-            outcome.Message += u'\r' + FGetter.ErrorDetail();
+        const QString why = FGetter.ErrorMessage().isEmpty() ? QStringLiteral("no answer") : ShownText(FGetter.ErrorMessage());
+        outcome.Message = QStringLiteral("The map set could not be downloaded from %1: %2.").arg(ShownText(location), why);
+        // What libcurl said, when it said something: a refused connection, a
+        // name that does not resolve, a timeout, libcurl missing.
+        if (!FGetter.ErrorDetail().isEmpty())
+            outcome.Message += u'\r' + ShownText(FGetter.ErrorDetail());
         return outcome;
     }
 
     outcome.Archive = ExtractMapArchive(archive, destination, FLimits);
     if (!outcome.Archive.Ok) {
         outcome.Result = TResult::UnpackFailed;
-        outcome.Message = QStringLiteral("The map set from %1 could not be installed.\r%2").arg(location, outcome.Archive.Message);
+        outcome.Message = QStringLiteral("The map set from %1 could not be installed.\r%2").arg(ShownText(location), outcome.Archive.Message);
         return outcome;
     }
     outcome.Result = TResult::Installed;

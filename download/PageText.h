@@ -6,3 +6,6 @@
 #include <string_view>
 
 QString DecodePageText(std::string_view bytes);
+// The same for the first bytes of a longer text, which may end within a
+// character: an incomplete UTF-8 sequence at the end is left out.
+QString DecodePageTextPrefix(std::string_view bytes);

@@ -40,11 +40,11 @@ void SplitTag(std::string_view s, TParamList& params, std::string& name)
     for (std::size_t i = 0; i < n; ++i) {
         const char c = s[i];
         const bool quoted = inDouble || inSingle;
-        if ((c == ' ' || c == '\t' || c == '\r') && !quoted) {
+        // A line break ends an item whether it is CR, LF or both: pages
+        // written here break lines with LF alone.
+        if ((c == ' ' || c == '\t' || c == '\r' || c == '\n') && !quoted) {
             flush(i);
             emit();
-        } else if (c == '\n' && !quoted) {
-            flush(i);
         } else if (c == '"' && !inSingle) {
             inDouble = !inDouble;
             flush(i);

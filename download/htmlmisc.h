@@ -8,7 +8,7 @@
 
 // s: the tag's text with or without its angle brackets. The first item
 // becomes name (empty when there is none), every further one is appended
-// to params ("name=value", quotes dropped). Items end at a blank, TAB or CR
-// outside quotes; an LF outside quotes is dropped and joins the texts
-// around it; blanks after an unquoted "=" are skipped.
+// to params ("name=value", quotes dropped). Items end at a blank, TAB, CR
+// or LF outside quotes; blanks and line breaks after an unquoted "=" are
+// skipped.
 void SplitTag(std::string_view s, TParamList& params, std::string& name);

@@ -2,11 +2,15 @@
 // parent and place, no deeper than the bound), every element reported is
 // an element of the tree and is reported once, the texts of the text nodes
 // stand in the page in document order, warnings carry a row and a column
-// in range, and a second parse of the same page gives the same tree.
+// in range, and a second parse of the same page gives the same tree. The
+// map links found as the elements close have captions of at most
+// kMaxCaptionLength characters: the element's text when it is short.
 
+#include "CatalogueLinks.h"
 #include "FuzzCheck.h"
 #include "FuzzTargets.h"
 #include "HTMLParser.h"
+#include "PageText.h"
 
 #include <QRegularExpression>
 #include <set>
@@ -50,6 +54,25 @@ Walk WalkTree(const TTagNode& root)
     return walk;
 }
 
+// The element's text as GetText gives it, but no more than limit + 1
+// bytes: enough to tell whether it is longer than limit.
+std::string TextUpTo(const THierarchyNode& element, std::size_t limit)
+{
+    std::string text;
+    std::vector<const THierarchyNode*> pending{&element};
+    while (!pending.empty() && text.size() <= limit) {
+        const THierarchyNode* node = pending.back();
+        pending.pop_back();
+        if (node->Kind == kNodeText) {
+            text.append(node->Text, 0, limit + 1 - text.size());
+            continue;
+        }
+        for (int i = node->ChildCount() - 1; i >= 0; --i)
+            pending.push_back(node->GetChild(i));
+    }
+    return text;
+}
+
 } // namespace
 
 int FuzzHTMLParse(const std::uint8_t* data, std::size_t size)
@@ -59,10 +82,25 @@ int FuzzHTMLParse(const std::uint8_t* data, std::size_t size)
     parser.SetLimits({.MaxDocumentBytes = 1 << 20, .MaxDepth = kMaxDepth, .MaxNodes = 200000});
     std::vector<const TTagNode*> reported;
     std::vector<QString> warnings;
+    TMapLinkFinder links;
     parser.OnHTMLTag = [&](THTMLParser& sender, TTagNode& node) {
         FUZZ_CHECK(sender.Parsing());
         FUZZ_CHECK(node.Kind == kNodeElement);
         reported.push_back(&node);
+        if (const std::optional<TMapLink> link = links.Find(node)) {
+            FUZZ_CHECK(link->Caption.size() <= kMaxCaptionLength);
+            // Up to four bytes a character are read before the cut.
+            constexpr std::size_t kBytes = 4 * kMaxCaptionLength;
+            const std::string text = TextUpTo(node, kBytes);
+            if (text.size() <= kBytes) {
+                QString whole = DecodePageText(text);
+                if (whole.size() > kMaxCaptionLength)
+                    whole.truncate(whole[kMaxCaptionLength - 1].isHighSurrogate() ? kMaxCaptionLength - 1 : kMaxCaptionLength);
+                FUZZ_CHECK(link->Caption == whole);
+            } else {
+                FUZZ_CHECK(link->Caption.size() >= kMaxCaptionLength - 1);
+            }
+        }
     };
     parser.OnSyntaxWarning = [&](THTMLParser&, const QString& text) { warnings.push_back(text); };
     parser.Parse(page);

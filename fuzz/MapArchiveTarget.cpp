@@ -1,7 +1,9 @@
 // ExtractMapArchive on any bytes taken as a downloaded archive: nothing is
 // ever written outside the destination, a refused or failed archive
 // leaves the destination as it was, and what an accepted one made is
-// within the limits and holds no symbolic link.
+// within the limits and holds no symbolic link. No name made, and no
+// message, holds a control character (a line break would split a line of
+// the list files, or forge one in a message).
 
 #include "FuzzCheck.h"
 #include "FuzzTargets.h"
@@ -14,6 +16,14 @@
 #include <QTemporaryDir>
 
 namespace {
+
+bool HasControl(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
 
 // Every entry below root, relative; sizes of the files added up.
 QStringList Entries(const QString& root, qint64* bytes = nullptr)
@@ -61,8 +71,11 @@ int FuzzMapArchive(const std::uint8_t* data, std::size_t size)
     QFile keptAgain(program + QStringLiteral("/Kept/kept.hsf"));
     FUZZ_CHECK(keptAgain.open(QIODevice::ReadOnly) && keptAgain.readAll() == "kept\r\n");
 
+    FUZZ_CHECK(!HasControl(outcome.Message));
     qint64 bytes = 0;
     const QStringList inside = Entries(program, &bytes);
+    for (const QString& name : inside)
+        FUZZ_CHECK(!HasControl(name));
     if (!outcome.Ok) {
         FUZZ_CHECK(!outcome.Message.isEmpty());
         FUZZ_CHECK(outcome.Created.isEmpty());

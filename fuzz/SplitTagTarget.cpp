@@ -1,7 +1,7 @@
 // SplitTag on any bytes, against a second, character-by-character reading
-// of the same rules: quotes toggle and are dropped, blanks, TABs and CRs
-// outside quotes end an item, LFs outside quotes are dropped, and blanks
-// after an unquoted "=" are skipped.
+// of the same rules: quotes toggle and are dropped, blanks, TABs, CRs and
+// LFs outside quotes end an item, and blanks after an unquoted "=" are
+// skipped.
 
 #include "FuzzCheck.h"
 #include "FuzzTargets.h"
@@ -31,11 +31,10 @@ std::vector<std::string> ModelItems(std::string_view s)
                 item += c;
         } else if (c == '"' || c == '\'') {
             quote = c;
-        } else if (c == ' ' || c == '\t' || c == '\r') {
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
             if (!item.empty())
                 items.push_back(item);
             item.clear();
-        } else if (c == '\n') {
         } else if (c == '=') {
             item += c;
             while (i + 1 < s.size() && (s[i + 1] == ' ' || s[i + 1] == '\t' || s[i + 1] == '\n' || s[i + 1] == '\r'))

@@ -141,18 +141,21 @@ void TMaplistForm::RefreshList()
     } done{FRefreshing};
     ListView1->setRowCount(0);
     try {
+        const TProgressReset reset{*this};
         if (WIGetURL1.Fetch() != 0)
             return; // the list stays empty; nothing is said
         KeepResponsive();
     } catch (const ERetrievalCancelled&) {
         return;
     }
+    FLinks.Clear();
     HTMLParser1.Parse(std::string_view(WIGetURL1.Data().constData(), static_cast<std::size_t>(WIGetURL1.Data().size())));
+    FLinks.Clear();
 }
 
 void TMaplistForm::HTMLParser1HTMLTag(THTMLParser&, TTagNode& node)
 {
-    const std::optional<TMapLink> link = MapLinkOf(node);
+    const std::optional<TMapLink> link = FLinks.Find(node);
     if (!link)
         return;
     const int row = ListView1->rowCount();
@@ -212,8 +215,13 @@ void TMaplistForm::WIGetURL1HeaderReceived(TWIGetURL& sender, void*, int, bool& 
     Label1->setText(QStringLiteral("Downloading ..."));
     bool ok = false;
     const qint64 length = sender.ContentLength().toLongLong(&ok, 10);
-    const int maximum = ok && length > 0 && length <= std::numeric_limits<int>::max() ? static_cast<int>(length) : 0;
-    DownloadProgressBar->setMaximum(maximum);
+    FProgressMaximum = ok && length > 0 && length <= std::numeric_limits<int>::max() ? static_cast<int>(length) : 0;
+    if (FProgressMaximum > 0) {
+        DownloadProgressBar->setRange(0, FProgressMaximum);
+        DownloadProgressBar->setValue(0);
+    } else {
+        ResetProgress();
+    }
     retrieveDoc = true;
     KeepResponsive();
 }
@@ -221,8 +229,17 @@ void TMaplistForm::WIGetURL1HeaderReceived(TWIGetURL& sender, void*, int, bool& 
 void TMaplistForm::WIGetURL1Idle(TWIGetURL& sender)
 {
     KeepResponsive();
-    if (DownloadProgressBar->maximum() > 0)
-        DownloadProgressBar->setValue(static_cast<int>(std::min<qint64>(sender.TotalBytes(), DownloadProgressBar->maximum())));
+    if (FProgressMaximum > 0)
+        DownloadProgressBar->setValue(static_cast<int>(std::min<qint64>(sender.TotalBytes(), FProgressMaximum)));
+}
+
+void TMaplistForm::ResetProgress()
+{
+    // An unknown length shows an empty bar: a range of 0 to 0 would be
+    // Qt's endless "busy" bar.
+    FProgressMaximum = 0;
+    DownloadProgressBar->setRange(0, 100);
+    DownloadProgressBar->reset();
 }
 
 void TMaplistForm::KeepResponsive()
@@ -237,7 +254,10 @@ void TMaplistForm::InstallMap(const QString& location)
     if (Installer.Running() || WIGetURL1.Retrieving())
         return;
     FCancelRequested = false;
-    const TMapInstaller::TOutcome outcome = Installer.Install(location, FProgramFolder);
+    const TMapInstaller::TOutcome outcome = [&] {
+        const TProgressReset reset{*this};
+        return Installer.Install(location, FProgramFolder);
+    }();
     switch (outcome.Result) {
     case TMapInstaller::TResult::Busy:
     case TMapInstaller::TResult::Cancelled:

@@ -8,6 +8,7 @@
 // window messages run, so the progress bar moves and "Cancel" (or the
 // close box, or Escape) ends a running retrieval at its next event.
 
+#include "CatalogueLinks.h"
 #include "GetURL.h"
 #include "HTMLParser.h"
 #include "MapInstaller.h"
@@ -74,12 +75,22 @@ protected:
 private:
     // Lets window messages run; ends the retrieval when the user cancelled.
     void KeepResponsive();
+    // An empty bar, until the next response of known length.
+    void ResetProgress();
+    // The bar shows nothing once a retrieval has ended, however it ended.
+    struct TProgressReset {
+        TMaplistForm& Form;
+        ~TProgressReset() { Form.ResetProgress(); }
+    };
 
     QString FProgramFolder;
     QString FRegistryPath;
     bool FMapsInstalled = false;
     bool FCancelRequested = false;
     bool FRefreshing = false;
+    // The length of the response coming in; 0 when it is not known.
+    int FProgressMaximum = 0;
+    TMapLinkFinder FLinks;
     // The catalogue is fetched once the dialog is on screen.
     QTimer FRefreshTimer;
 };

@@ -20,6 +20,7 @@ TEST_P(EntryNames, AreCheckedBeforeAnythingIsWritten)
     const NameCase& c = GetParam();
     const TEntryName entry = CheckEntryName(QString::fromUtf8(c.Stored));
     EXPECT_EQ(entry.Result, c.Verdict) << c.Stored;
+    EXPECT_EQ(entry.Accepted(), c.Verdict == V::Accepted) << c.Stored;
     if (c.Verdict == V::Accepted) {
         EXPECT_EQ(entry.Path, QString::fromUtf8(c.Path)) << c.Stored;
         EXPECT_EQ(entry.Folder, c.Folder) << c.Stored;
@@ -50,8 +51,25 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"C:\\e4", V::DriveLetter, "", false},
         NameCase{"c:e4", V::DriveLetter, "", false},
         NameCase{"Z:/e4", V::DriveLetter, "", false},
+        // A name becomes a line of the list files: no line break, no
+        // other control character (C0, DEL, C1).
+        NameCase{"NL/evil\nname.hsf", V::Control, "", false},
+        NameCase{"a\rb", V::Control, "", false},
+        NameCase{"a\tb.hsf", V::Control, "", false},
+        NameCase{"a\x7f", V::Control, "", false},
+        NameCase{"a\xc2\x85" "b", V::Control, "", false},
+        NameCase{"../a\nb", V::Control, "", false},
+        NameCase{"\x1b/", V::Control, "", true},
         NameCase{"", V::Empty, "", false},
         NameCase{"./", V::Empty, "", true},
         NameCase{".", V::Empty, "", false}));
+
+TEST(EntryNames, AreShownWithControlCharactersWrittenOutAndCut)
+{
+    EXPECT_EQ(ShownEntryName(QStringLiteral("NL/evil\nname.hsf")), QStringLiteral("NL/evil\\x0Aname.hsf"));
+    EXPECT_EQ(ShownEntryName(QString::fromUtf8("a\tb\x7f\xc2\x85Süd")), QString::fromUtf8("a\\x09b\\x7F\\x85Süd"));
+    EXPECT_EQ(ShownEntryName(QString(600, u'n')), QString(500, u'n') + QChar(0x2026));
+    EXPECT_EQ(ShownEntryName(QString(600, u'\n')), QStringLiteral("\\x0A").repeated(125) + QChar(0x2026));
+}
 
 } // namespace

@@ -6,18 +6,31 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
-// The rows a page gives, "caption | location", in the order they come.
+// The links a page offers, in the order they come.
+std::vector<TMapLink> Links(std::string_view page)
+{
+    std::vector<TMapLink> links;
+    THTMLParser parser;
+    TMapLinkFinder finder;
+    parser.OnHTMLTag = [&](THTMLParser&, TTagNode& node) {
+        if (auto link = finder.Find(node))
+            links.push_back(*std::move(link));
+    };
+    parser.Parse(page);
+    return links;
+}
+
+// The same as "caption | location".
 QStringList Rows(std::string_view page)
 {
     QStringList rows;
-    THTMLParser parser;
-    parser.OnHTMLTag = [&](THTMLParser&, TTagNode& node) {
-        if (const auto link = MapLinkOf(node))
-            rows << link->Caption + QStringLiteral(" | ") + link->Location;
-    };
-    parser.Parse(page);
+    for (const TMapLink& link : Links(page))
+        rows << link.Caption + QStringLiteral(" | ") + link.Location;
     return rows;
 }
 
@@ -37,6 +50,77 @@ TEST(CatalogueLinks, LinksWhoseAddressHoldsMapAreTheMapSets)
     EXPECT_EQ(rows, (QStringList{"Europe &amp; Asia | http://h/maps/europe.zip", "blanks after = | http://h/maps/after.zip",
                                  "relative | maps/europe.zip", "Europe\r\n  again | http://h/maps/europe.zip",
                                  "inner | http://h/worldmap.zip"}));
+}
+
+// Pages written on this system break lines with LF alone, inside tags too.
+TEST(CatalogueLinks, ALineFeedInsideATagSeparatesItsAttributes)
+{
+    EXPECT_EQ(Rows("<ul>\n<li><a\nhref=\"http://h/maps/lf.zip\"\ntitle=\"LF\">LF</a>\n"
+                   "<li><a\r\nhref=\"http://h/maps/crlf.zip\">CR LF</a>\n"
+                   "<li><a\n\n  href=\n'http://h/maps/blank-lines.zip'\n>blank lines</a>\n</ul>\n"),
+              (QStringList{"LF | http://h/maps/lf.zip", "CR LF | http://h/maps/crlf.zip", "blank lines | http://h/maps/blank-lines.zip"}));
+}
+
+// An enclosing link's caption holds the text of the links inside it, as
+// the text of any other element below it.
+TEST(CatalogueLinks, NestedLinksEachHaveTheirWholeText)
+{
+    EXPECT_EQ(Rows("<a href=http://h/map1.zip>1 <b><a href=http://h/x.zip>2 <a href=http://h/map3.zip>3</a> 4</a></b> 5</a>"
+                   "<a href=http://h/map6.zip>6 <a href=http://h/map7.zip>7</a><a href=http://h/map8.zip>8</a></a>"),
+              (QStringList{"3 | http://h/map3.zip", "1 2 3 4 5 | http://h/map1.zip", "7 | http://h/map7.zip", "8 | http://h/map8.zip",
+                           "6 78 | http://h/map6.zip"}));
+}
+
+TEST(CatalogueLinks, ACaptionIsCutAtAThousandCharactersNeverWithinOne)
+{
+    struct Case {
+        const char* Label;
+        std::string Text;
+        QString Caption;
+    };
+    const QString clef = QString::fromUtf8("\xf0\x9d\x84\x9e"); // two UTF-16 units
+    const std::vector<Case> cases{
+        {"ASCII", std::string(5000, 'a'), QString(1000, u'a')},
+        {"Windows-1252", std::string(5000, '\xe9'), QString(1000, QChar(0xe9))},
+        // 3 bytes a character: the byte limit falls within one.
+        {"UTF-8", [] { std::string s; for (int i = 0; i < 2000; ++i) s += "\xe2\x82\xac"; return s; }(), QString(1000, QChar(0x20ac))},
+        {"UTF-8 split across text nodes", "\xc3\xa9<!-- -->" + std::string(4000, 'b'), QChar(0xe9) + QString(999, u'b')},
+        {"surrogate pair at the cut", std::string(999, 'c') + "\xf0\x9d\x84\x9e" + "d", QString(999, u'c')},
+        {"surrogate pair before the cut", std::string(998, 'c') + "\xf0\x9d\x84\x9e" + "d", QString(998, u'c') + clef},
+        {"exactly a thousand", std::string(1000, 'e'), QString(1000, u'e')},
+    };
+    for (const Case& c : cases) {
+        const std::vector<TMapLink> links = Links("<a href=http://h/map.zip>" + c.Text + "</a>");
+        ASSERT_EQ(links.size(), 1u) << c.Label;
+        EXPECT_EQ(links[0].Caption, c.Caption) << c.Label;
+    }
+}
+
+// The hostile page: a thousand nested links around 4 MB of text. Each
+// link's caption is the text below it; copied whole, once per level, it
+// took gigabytes and most of a minute.
+TEST(CatalogueLinks, AThousandNestedLinksAroundMegabytesOfTextAreListedWithCutCaptions)
+{
+    constexpr int kLevels = 1000;
+    std::string page;
+    for (int i = 0; i < kLevels; ++i)
+        page += "<a href=\"http://h/map" + std::to_string(i) + ".zip\">";
+    std::string text;
+    for (int i = 0; text.size() < 4 * 1024 * 1024; ++i)
+        text += "Line " + std::to_string(i) + " of the nested catalogue.\n";
+    page += text;
+    for (int i = 0; i < kLevels; ++i)
+        page += "</a>";
+    ASSERT_GT(page.size(), 4u * 1024 * 1024);
+
+    const std::vector<TMapLink> links = Links(page);
+    ASSERT_EQ(links.size(), std::size_t(kLevels));
+    const QString shown = QString::fromLatin1(text.substr(0, kMaxCaptionLength));
+    for (int i = 0; i < kLevels; ++i) {
+        // Innermost first.
+        EXPECT_EQ(links[i].Location, QStringLiteral("http://h/map%1.zip").arg(kLevels - 1 - i));
+        ASSERT_EQ(links[i].Caption, shown) << i;
+    }
 }
 
 TEST(CatalogueLinks, TextThatIsNotUtf8IsReadAsWindows1252)

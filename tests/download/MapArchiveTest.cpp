@@ -74,6 +74,8 @@ struct HostileCase {
     const char* Label;
     ZipEntry Entry;
     const char* Why;
+    // The name as the message shows it, when not as stored.
+    std::string Shown = {};
 };
 
 class HostileEntries : public MapArchive, public ::testing::WithParamInterface<HostileCase> {};
@@ -87,7 +89,7 @@ TEST_P(HostileEntries, RefuseTheArchiveAndWriteNothing)
     const TArchiveOutcome outcome = Extract({ZipFile("Set/ok.hsf", "ok\r\n"), c.Entry, ZipFile("Set/after.hsf", "x\r\n")});
     EXPECT_FALSE(outcome.Ok);
     EXPECT_EQ(outcome.Message, QStringLiteral("The archive holds an entry that may not be unpacked: \"%1\" (%2).")
-                                   .arg(QString::fromStdString(c.Entry.Name), QString::fromUtf8(c.Why)));
+                                   .arg(QString::fromStdString(c.Shown.empty() ? c.Entry.Name : c.Shown), QString::fromUtf8(c.Why)));
     EXPECT_EQ(Left(), QStringList{"program/"});
     if (!absoluteExisted) {
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/abs")));
@@ -102,8 +104,25 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"BackslashParent", ZipFile("..\\e3", "e3"), "a \"..\" part"},
                       HostileCase{"DriveLetter", ZipFile("C:\\e4", "e4"), "a drive letter"},
                       HostileCase{"SymbolicLink", {"Set/link", "/etc/passwd", ZipEntry::Kind::SymbolicLink, false}, "a symbolic link"},
-                      HostileCase{"Device", {"Set/dev", "", ZipEntry::Kind::Device, false}, "a device or other special file"}),
+                      HostileCase{"Device", {"Set/dev", "", ZipEntry::Kind::Device, false}, "a device or other special file"},
+                      HostileCase{"LineFeed", ZipFile("NL/evil\nname.hsf", "x"), "a control character", "NL/evil\\x0Aname.hsf"},
+                      HostileCase{"Delete", ZipFile("Set/a\x7f.hsf", "x"), "a control character", "Set/a\\x7F.hsf"},
+                      // A name of 60,000 characters is cut for the message box.
+                      HostileCase{"LongName", ZipFile(std::string(60000, 'p') + "/../e5", "e5"), "a \"..\" part",
+                                  std::string(500, 'p') + "\u2026"}),
     [](const auto& info) { return std::string(info.param.Label); });
+
+// libzip refuses such an archive as damaged; the message names the entry.
+TEST_F(MapArchive, TwoEntriesOfOneNameAreNamed)
+{
+    WriteBytes(ArchivePath(), WithRenamedEntry(ZipBytes({ZipFile("Set/ok.hsf", "ok\r\n"), ZipFile("Set/x1.hsf", "first\r\n"),
+                                                         ZipFile("Set/x2.hsf", "second\r\n")}),
+                                               "Set/x2.hsf", "Set/x1.hsf"));
+    const TArchiveOutcome outcome = ExtractMapArchive(ArchivePath(), Program());
+    EXPECT_FALSE(outcome.Ok);
+    EXPECT_EQ(outcome.Message, QStringLiteral("The archive holds two entries named \"Set/x1.hsf\"."));
+    EXPECT_EQ(Left(), QStringList{"program/"});
+}
 
 TEST_F(MapArchive, ASymbolicLinkInTheDestinationIsNotFollowed)
 {

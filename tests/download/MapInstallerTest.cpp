@@ -1,5 +1,6 @@
 #include "GetURLFixture.h"
 #include "MapInstaller.h"
+#include "ShownText.h"
 #include "TestFiles.h"
 #include "ZipBuilder.h"
 #include "core/Exceptions.h"
@@ -57,24 +58,58 @@ TEST_F(MapInstallerTest, AFailedDownloadUnpacksNothing)
         const char* Label;
         std::string Response;
         QString Why;
+        // What libcurl said, on a line of its own.
+        QString Detail;
     };
+    const std::size_t rest = static_cast<std::size_t>(zip.size() - zip.size() / 2);
     const std::vector<Case> cases{
-        {"404", "HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nNot Found", "Not Found"},
+        {"404", "HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nNot Found", "Not Found", ""},
         // The connection ends before the announced length.
         {"cut", "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(zip.size()) + "\r\n\r\n" + zip.left(zip.size() / 2).toStdString(),
-         "Retrieval Interrupted"},
+         "Retrieval Interrupted", QStringLiteral("transfer closed with %1 bytes remaining to read").arg(rest)},
+        // A status text of 90 KB is cut for the message box.
+        {"long status", "HTTP/1.0 500 " + std::string(90 * 1024, 'x') + "\r\nContent-Length: 0\r\n\r\n",
+         QString(kMaxShownText, u'x') + QChar(0x2026), ""},
     };
     for (const Case& c : cases) {
         ServeArchive(c.Response);
         const TMapInstaller::TOutcome outcome = Install();
         EXPECT_EQ(outcome.Result, TMapInstaller::TResult::DownloadFailed) << c.Label;
         EXPECT_EQ(outcome.Message, QStringLiteral("The map set could not be downloaded from %1: %2.")
-                                       .arg(QString::fromStdString(Server->Url("/sets/Oceania.zip")), c.Why))
+                                           .arg(QString::fromStdString(Server->Url("/sets/Oceania.zip")), c.Why) +
+                                       (c.Detail.isEmpty() ? QString() : u'\r' + c.Detail))
             << c.Label;
         EXPECT_EQ(TreeBelow(Program()), QStringList()) << c.Label;
         EXPECT_EQ(TreeBelow(Temporary()), QStringList()) << c.Label;
         EXPECT_EQ(Getter.URL(), Catalogue) << c.Label;
     }
+}
+
+// A server that is down: the message says why, as libcurl put it.
+TEST_F(MapInstallerTest, AServerThatIsDownIsNamedWithTheReason)
+{
+    int closedPort = 0;
+    {
+        LoopbackHttpServer gone(LoopbackHttpServer::Reply(""));
+        closedPort = gone.Port();
+    }
+    const QString location = QStringLiteral("http://127.0.0.1:%1/sets/Oceania.zip").arg(closedPort);
+    const TMapInstaller::TOutcome outcome = Installer.Install(location, Program());
+    EXPECT_EQ(outcome.Result, TMapInstaller::TResult::DownloadFailed);
+    const QStringList lines = outcome.Message.split(u'\r');
+    ASSERT_EQ(lines.size(), 2) << outcome.Message.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("The map set could not be downloaded from %1: Unable to Send HTTP Request.").arg(location));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Failed to connect to 127.0.0.1 port %1").arg(closedPort))) << lines[1].toStdString();
+    EXPECT_EQ(TreeBelow(Folder.path()), (QStringList{"program/", "tmp/"}));
+}
+
+// An address from a hostile page can be as long as the page.
+TEST_F(MapInstallerTest, ALongAddressIsCutInTheMessage)
+{
+    const QString location = QStringLiteral("maps/") + QString(100000, u'm');
+    const TMapInstaller::TOutcome outcome = Installer.Install(location, Program());
+    EXPECT_EQ(outcome.Message, QStringLiteral("The map set could not be downloaded from %1: it is not an http address.")
+                                   .arg(location.left(kMaxShownText) + QChar(0x2026)));
 }
 
 TEST_F(MapInstallerTest, AnAddressThatIsNotAbsoluteHttpIsNotRequested)

@@ -40,8 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"<A HREF=\"x y\">", "A", {"HREF=x y"}},
         SplitCase{"a href = 'x'", "a", {"href", "=x"}},
         SplitCase{"a href='x'title='y'", "a", {"href=xtitle=y"}},
-        SplitCase{"a\nhref=x", "ahref=x", {}},
+        // A line break ends an item, written LF, CR LF or CR.
+        SplitCase{"a\nhref=x", "a", {"href=x"}},
         SplitCase{"a\r\nhref=x", "a", {"href=x"}},
+        SplitCase{"a\rhref=x", "a", {"href=x"}},
+        SplitCase{"a\n\nhref='x'\ntitle=y\n", "a", {"href=x", "title=y"}},
         SplitCase{"a title=it's href=m.zip", "a", {"title=its href=m.zip"}},
         SplitCase{"", "", {}},
         // One kind of quote inside the other is an ordinary character.

@@ -224,8 +224,6 @@ TEST_F(MaplistForm, ListsTheLinksOfTheCataloguePage)
                                    "relative | maps/europe.zip", "Europe &amp; Asia | " + e}));
     EXPECT_FALSE(Form->InstallBitBtn->isEnabled());
     EXPECT_EQ(Form->Label1->text(), "Downloading ...");
-    EXPECT_EQ(Form->DownloadProgressBar->maximum(), int(page.size()));
-    EXPECT_EQ(Form->DownloadProgressBar->value(), int(page.size()));
     EXPECT_FALSE(Form->MapsInstalled());
     EXPECT_TRUE(Dialogs.Messages.empty());
     ASSERT_EQ(Targets(), QStringList{"/maps"});
@@ -238,12 +236,45 @@ TEST_F(MaplistForm, ListsTheLinksOfTheCataloguePage)
     EXPECT_TRUE(Form->InstallBitBtn->isEnabled());
 }
 
-TEST_F(MaplistForm, APageWithoutLengthIsListedWithoutProgress)
+// The bar as the getter's idle event leaves it, block by block:
+// "value/maximum", "busy" for Qt's endless bar (a range of 0 to 0), "-"
+// for an empty bar.
+QString BarState(const QProgressBar& bar)
 {
-    SetResponse("/maps", "HTTP/1.0 200 OK\r\n\r\n<a href=\"http://127.0.0.1/maps/a.zip\">A</a>");
-    ShowAndList();
-    EXPECT_EQ(Rows(), QStringList{"A | http://127.0.0.1/maps/a.zip"});
-    EXPECT_EQ(Form->DownloadProgressBar->maximum(), 0);
+    if (bar.minimum() == 0 && bar.maximum() == 0)
+        return QStringLiteral("busy");
+    if (bar.value() <= bar.minimum())
+        return QStringLiteral("-");
+    return QStringLiteral("%1/%2").arg(bar.value()).arg(bar.maximum());
+}
+
+// The bar follows a response of known length and is emptied when the
+// transfer ends; without a length it shows nothing, and never Qt's busy bar.
+TEST_F(MaplistForm, TheProgressBarShowsOnlyAKnownLengthAndIsEmptiedAfterwards)
+{
+    struct Case {
+        const char* Label;
+        std::string Response;
+        QString Last; // at the last block (the empty read that ends the body)
+    };
+    const std::string body = "<a href=\"http://127.0.0.1/maps/a.zip\">A</a>";
+    const QString whole = QStringLiteral("%1/%1").arg(body.size());
+    for (const Case& c : {Case{"known", LoopbackHttpServer::Ok(body), whole}, Case{"unknown", "HTTP/1.0 200 OK\r\n\r\n" + body, "-"}}) {
+        SetResponse("/maps", c.Response);
+        QStringList during;
+        Form->WIGetURL1.OnIdle = [this, &during](TWIGetURL& sender) {
+            Form->WIGetURL1Idle(sender);
+            during << BarState(*Form->DownloadProgressBar);
+        };
+        ShowAndList();
+        Form->WIGetURL1.OnIdle = nullptr;
+        EXPECT_EQ(Rows(), QStringList{"A | http://127.0.0.1/maps/a.zip"}) << c.Label;
+        ASSERT_FALSE(during.isEmpty()) << c.Label;
+        EXPECT_EQ(during.last(), c.Last) << c.Label;
+        EXPECT_FALSE(during.contains("busy")) << c.Label;
+        EXPECT_EQ(BarState(*Form->DownloadProgressBar), "-") << c.Label;
+        Form->hide();
+    }
 }
 
 TEST_F(MaplistForm, InstallWithNothingSelectedDoesNothing)
@@ -326,6 +357,8 @@ struct FailedCase {
     const char* Label;
     std::function<std::string(const QByteArray& zip)> Response; // null: the link is relative
     const char* Message; // %1: the location
+    // Followed by a line of what libcurl said.
+    bool Detail = false;
 };
 
 class FailedInstalls : public MaplistForm, public ::testing::WithParamInterface<FailedCase> {};
@@ -349,8 +382,11 @@ TEST_P(FailedInstalls, SayWhyOnceAndLeaveNothing)
     Select(location);
     Form->InstallBitBtn->click();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
-    EXPECT_EQ(Dialogs.Messages[0].Text, QString::fromUtf8(c.Message).arg(location));
+    const QString detail = Form->WIGetURL1.ErrorDetail();
+    EXPECT_EQ(detail.isEmpty(), !c.Detail);
+    EXPECT_EQ(Dialogs.Messages[0].Text, QString::fromUtf8(c.Message).arg(location) + (c.Detail ? u'\r' + detail : QString()));
     EXPECT_EQ(Dialogs.Messages[0].Type, TMsgDlgType::mtError);
+    EXPECT_EQ(BarState(*Form->DownloadProgressBar), "-");
     EXPECT_TRUE(Form->MapsInstalled());
     EXPECT_FALSE(Form->isVisible());
     EXPECT_EQ(Left(), before);
@@ -368,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(zip.size()) + "\r\n\r\n" +
                               zip.left(zip.size() / 2).toStdString();
                    },
-                   "The map set could not be downloaded from %1: Retrieval Interrupted."},
+                   "The map set could not be downloaded from %1: Retrieval Interrupted.", true},
         FailedCase{"TruncatedArchive",
                    [](const QByteArray& zip) { return LoopbackHttpServer::Ok(zip.left(zip.size() - 40).toStdString()); },
                    "The map set from %1 could not be installed.\r"

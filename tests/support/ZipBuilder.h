@@ -148,6 +148,16 @@ inline QByteArray WithDamagedData(QByteArray archive, const std::string& data)
     return archive;
 }
 
+// The archive with every copy of an entry's name (in its local header and
+// in the central directory) replaced by another of the same length: libzip
+// will not write two entries of one name.
+inline QByteArray WithRenamedEntry(QByteArray archive, const std::string& from, const std::string& to)
+{
+    if (from.size() != to.size() || archive.count(QByteArray::fromStdString(from)) != 2)
+        qFatal("test archive cannot be renamed so");
+    return archive.replace(QByteArray::fromStdString(from), QByteArray::fromStdString(to));
+}
+
 // Every file and folder below root, relative, sorted ("a/", "a/b.txt").
 inline QStringList TreeBelow(const QString& root)
 {
