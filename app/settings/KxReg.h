@@ -5,10 +5,13 @@
 // is one transaction: activation reads the store file once (not at all
 // when it is the version this object last read or wrote), reads are served
 // from memory, and the bracket's changes reach the file together when it
-// ends. A change is a value written with data other than it had when the
-// bracket opened: writing back what was read undoes no other process's
-// write. Reads always give a value (the caller's default when the registry
-// has nothing usable); writes create the keys they need.
+// ends. A change is a value written with data other than this object took
+// it to be: what it last read of it (the caller's default when there was
+// nothing usable) or wrote, or what the bracket found for a value it never
+// read. So a dialog that writes back every value it showed undoes no other
+// process's write; a value the file lacks is filled in all the same.
+// Reads always give a value (the caller's default when the registry has
+// nothing usable); writes create the keys they need.
 
 #include "core/Exceptions.h"
 #include "registry/RegistryStore.h"

@@ -132,8 +132,7 @@ const RegistryStore::StagedValue* RegistryStore::FindStaged(const QString& id) c
 
 RegistryRead<quint32> RegistryStore::ReadDWord(RegistryRoot root, QStringView path, const QString& name) const
 {
-    const QString id = ValueId(root, path, name);
-    if (const StagedValue* const staged = FindStaged(id)) {
+    if (const StagedValue* const staged = FStaged.empty() ? nullptr : FindStaged(ValueId(root, path, name))) {
         if (const quint32* const number = std::get_if<quint32>(&staged->Data))
             return {RegistryStatus::Found, *number};
         return {RegistryStatus::WrongType, 0};
@@ -143,8 +142,7 @@ RegistryRead<quint32> RegistryStore::ReadDWord(RegistryRoot root, QStringView pa
 
 RegistryRead<QString> RegistryStore::ReadString(RegistryRoot root, QStringView path, const QString& name) const
 {
-    const QString id = ValueId(root, path, name);
-    if (const StagedValue* const staged = FindStaged(id)) {
+    if (const StagedValue* const staged = FStaged.empty() ? nullptr : FindStaged(ValueId(root, path, name))) {
         if (std::optional<QString> text = RegistryDataText(staged->Data))
             return {RegistryStatus::Found, std::move(*text)};
         return {RegistryStatus::WrongType, {}};
