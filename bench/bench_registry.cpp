@@ -1,16 +1,25 @@
 // The settings store at 50 MB: 57,000 sibling keys with a few values each.
-// Prints the time to read it (what activation does) and to write one value
-// into it (a whole transaction: read under the lock, rewrite, save), with
-// the page faults of each: the tree of such a file takes about 180 MB, and
-// where first touching memory is slow (a virtual machine), they cost more
-// than the reading itself.
+// Prints the time to read it (what activation does), also as the first read
+// of a fresh process, where users meet it (target: 1 s), and to write one
+// value into it (a whole transaction: the file, unchanged since this store
+// wrote it, is not read again; rewrite, save), with the page faults of
+// each: the tree of such a file takes about 180 MB, and where first
+// touching memory is slow (a virtual machine), they cost more than the
+// reading itself.
 
 #include "registry/RegistryStore.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -70,6 +79,54 @@ void BM_ReadStore50MB(benchmark::State& state)
 }
 BENCHMARK(BM_ReadStore50MB)->Unit(benchmark::kMillisecond);
 
+// The child's part of the cold read: the first read of the process,
+// printed in microseconds.
+constexpr char ColdReadFlag[] = "--cold-read";
+
+int ReadOnceInThisProcess(const QString& path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    RegistryStore store(path);
+    store.Reload();
+    const auto took = std::chrono::steady_clock::now() - start;
+    const RegistryKey* const parent = store.Tree().FindKey(RegistryRoot::CurrentUser, Parent);
+    std::printf("keys %zu us %lld\n", parent ? parent->SubKeys().size() : 0,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
+    return 0;
+}
+
+// The first read in a fresh process (the file in the page cache), as a
+// start of the program meets it: each iteration starts this program again
+// to read once, and times that read only.
+void BM_ReadStore50MBCold(benchmark::State& state)
+{
+    const QString& path = BigStore();
+    std::vector<double> reads;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(ColdReadFlag), path});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            state.SkipWithError("the child did not read the store");
+            break;
+        }
+        const QList<QByteArray> words = child.readAllStandardOutput().simplified().split(' ');
+        if (words.size() != 4 || words[1].toInt() != SiblingKeys) {
+            state.SkipWithError("the child read something else");
+            break;
+        }
+        const double seconds = words[3].toDouble() / 1e6;
+        state.SetIterationTime(seconds);
+        reads.push_back(seconds * 1000);
+    }
+    if (!reads.empty()) {
+        std::sort(reads.begin(), reads.end());
+        state.counters["median_ms"] = reads[reads.size() / 2];
+        state.counters["target_ms"] = 1000;
+    }
+    state.counters["MB"] = static_cast<double>(QFile(path).size()) / 1e6;
+}
+BENCHMARK(BM_ReadStore50MBCold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+
 void BM_WriteOneValueInto50MB(benchmark::State& state)
 {
     RegistryStore store(BigStore());
@@ -84,3 +141,14 @@ void BM_WriteOneValueInto50MB(benchmark::State& state)
 BENCHMARK(BM_WriteOneValueInto50MB)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], ColdReadFlag) == 0)
+        return ReadOnceInThisProcess(QString::fromLocal8Bit(argv[2]));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,8 +1,10 @@
 // Settings written in one activation bracket: 1,000 writes (each reads back
 // at once, the file is saved once at the end), against the floor of one
-// bracket that writes a single value; and the main window's close with 150
+// bracket that writes a single value; the main window's close with 150
 // pictures, which stores every picture's zoom in one bracket, against the
-// same close with one picture.
+// same close with one picture; and a start and a close of the program's
+// windows on the sample maps with a settings file of 60,000 values
+// (1.8 MB), with how often each reads that file whole (target: at most 2).
 
 #include "ShippedFolders.h"
 #include "PictozonesScrollBox.h"
@@ -17,6 +19,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
@@ -98,5 +101,62 @@ BENCHMARK(BM_CloseMainWindow150Pictures)->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_CloseMainWindow1Picture(benchmark::State& state) { CloseMainWindow(state, 1); }
 BENCHMARK(BM_CloseMainWindow1Picture)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A settings file of the default user with 60,000 zooms, 1.8 MB.
+QString WriteBigStore(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/registry.reg");
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    out.write("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick]\n\"UserName\"=\"default\"\n\n"
+              "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\default\\Scales]\n");
+    for (int i = 0; i < 60000; ++i)
+        out.write(QStringLiteral("\"map%1.jpg\"=dword:00000064\n").arg(i, 6, 10, QChar(u'0')).toUtf8());
+    return path;
+}
+
+void BM_StartAndCloseWith60000Values(benchmark::State& state)
+{
+    QTemporaryDir store;
+    const QString path = WriteBigStore(store.path());
+    int startReads = 0;
+    int closeReads = 0;
+    double startMs = 0;
+    double closeMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto begin = std::chrono::steady_clock::now();
+        CreateSettings(path, ProgramFolder()); // reads the file: counted below
+        {
+            TZarnpickForms forms(TZarnpickForms::TStart::MainWindowFirst);
+            TListBrowseMaps* main = forms.Forms().ListBrowseMaps;
+            main->show();
+            forms.MakeTheRest();
+            const auto started = std::chrono::steady_clock::now();
+            startMs = std::chrono::duration<double, std::milli>(started - begin).count();
+            startReads = AppRegistry->StoreFullReads();
+            // Another zoom, so the close has something to save.
+            if (TPictozonesScrollBox* box = main->CurrentPictozone())
+                box->Pictozones()->SetScale(box->Pictozones()->Scale() == 100 ? 125 : 100);
+            state.ResumeTiming();
+            const int beforeClose = AppRegistry->StoreFullReads();
+            const auto closing = std::chrono::steady_clock::now();
+            main->close();
+            closeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - closing).count();
+            closeReads = AppRegistry->StoreFullReads() - beforeClose;
+            state.PauseTiming();
+        }
+        DestroySettings();
+        state.ResumeTiming();
+    }
+    state.counters["start_reads"] = startReads;
+    state.counters["close_reads"] = closeReads;
+    state.counters["target_reads"] = 2;
+    state.counters["start_ms"] = startMs;
+    state.counters["close_ms"] = closeMs;
+    state.counters["MB"] = static_cast<double>(QFile(path).size()) / 1e6;
+}
+BENCHMARK(BM_StartAndCloseWith60000Values)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "quiz/uQuizMaps.h"
 
 #include "PictozonesScrollBox.h"
+#include "core/Exceptions.h"
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
 #include "gui/SpeedButton.h"
@@ -309,30 +310,35 @@ void TQuizMaps::CloseFormTimerTimer()
 
 void TQuizMaps::EndLevelTimerTimer()
 {
-    // One target per step; a target that no map holds is passed over and
-    // the step goes on with the next one.
-    for (;;) {
-        const int previous = FOvalButtonsPanel1->CurrentIndex();
-        FOvalButtonsPanel1->SetRevealMode(true);
-        if (FTimedOut)
-            FOvalButtonsPanel1->OnAllGuessed = nullptr;
-        FCurrentTarget = FOvalButtonsPanel1->GetCurrentValue();
-        if (FCurrentTarget.isEmpty()) {
-            EndReveal();
-            return;
-        }
-        TTreeNode* node = NodeHolding(FCurrentTarget);
-        if (node && BoxOf(node) != CurrentPictozone())
-            OnTreeChange(TreeView(), node);
-        FOvalButtonsPanel1->CurrentGuessed();
-        ScrollStrip(previous);
-        FTimedOut = false;
-        if (node) {
-            if (TPictozonesScrollBox* box = CurrentPictozone())
-                box->ShowHotspot(FCurrentTarget, true);
-            return;
-        }
+    // One target per step.
+    const int previous = FOvalButtonsPanel1->CurrentIndex();
+    FOvalButtonsPanel1->SetRevealMode(true);
+    if (FTimedOut)
+        FOvalButtonsPanel1->OnAllGuessed = nullptr;
+    FCurrentTarget = FOvalButtonsPanel1->GetCurrentValue();
+    if (FCurrentTarget.isEmpty()) {
+        EndReveal();
+        return;
     }
+    TTreeNode* node = NodeHolding(FCurrentTarget);
+    if (node && BoxOf(node) != CurrentPictozone())
+        OnTreeChange(TreeView(), node);
+    FOvalButtonsPanel1->CurrentGuessed();
+    ScrollStrip(previous);
+    FTimedOut = false;
+    if (node) {
+        if (TPictozonesScrollBox* box = CurrentPictozone())
+            box->ShowHotspot(FCurrentTarget, true);
+        return;
+    }
+    // No map holds the target. It is passed over already, so it is told
+    // once; the reveal waits while the message is open (no step may run
+    // under it) and goes on with the next target a step after it closes.
+    FEndLevelTimer.SetEnabled(false);
+    ShowUnhandled(std::make_exception_ptr(Exception(QStringLiteral("Hotspot not found"))));
+    // Unless the game was ended meanwhile.
+    if (isVisible() && FOvalButtonsPanel1->RevealMode() && !FGameEnded)
+        FEndLevelTimer.SetEnabled(true);
 }
 
 void TQuizMaps::ScrollStrip(int previousIndex)

@@ -58,31 +58,31 @@ void TScoreForm::AddScore(const QString& name, int score)
 {
     if (score <= 0)
         return;
-    FEntries.push_back({name, QString::number(score)});
-    SortScores();
-    if (static_cast<int>(FEntries.size()) > FMaxScores)
-        FEntries.pop_back();
+    const TScoreEntry entry{name, QString::number(score)};
+    AddScoreEntry(FEntries, entry, FMaxScores);
+    FSorted = true;
+    FAdded.push_back(entry);
     FillListView();
 }
 
 void TScoreForm::SaveScores()
 {
-    QStringList lines;
-    for (const TScoreEntry& entry : FEntries)
-        lines.push_back(ScoreLineOfEntry(entry));
-    // An unchanged list leaves the file alone: OK in the window after
-    // looking at it never fails for want of disk space.
-    UpdateTextLines(FileName(), lines, FEncoding);
+    TScoreFile saved = SaveScoreFile(FileName(), FAdded, FSorted, FMaxScores, FEncoding);
+    FEntries = std::move(saved.Entries);
+    FEncoding = saved.Encoding;
+    FAdded.clear();
+    FillListView();
 }
 
 void TScoreForm::LoadScores()
 {
     FEntries.clear();
+    FAdded.clear();
+    FSorted = false;
     try {
-        const TextLines file = ReadTextLines(FileName());
+        TScoreFile file = ReadScoreFile(FileName());
+        FEntries = std::move(file.Entries);
         FEncoding = file.Encoding;
-        for (const QString& line : file.Lines)
-            FEntries.push_back(ScoreEntryOfLine(line));
     } catch (const EFOpenError&) {
         // No list yet.
     }
@@ -91,10 +91,8 @@ void TScoreForm::LoadScores()
 
 void TScoreForm::SortScores()
 {
-    // Stable: tied entries keep their order, so a new score that ties the
-    // lowest of a full list is the one dropped.
-    std::stable_sort(FEntries.begin(), FEntries.end(),
-                     [](const TScoreEntry& a, const TScoreEntry& b) { return CompareScores(a, b) < 0; });
+    SortScoreEntries(FEntries);
+    FSorted = true;
 }
 
 void TScoreForm::FillListView()

@@ -3,7 +3,7 @@
 // memory for the run and in "score.dat" in the program folder (one
 // "name=score" line per entry, best first), and shown in its own window.
 
-#include "quiz/ScoreLines.h"
+#include "quiz/ScoreFile.h"
 #include "core/TextFile.h"
 
 #include <QDialog>
@@ -27,10 +27,15 @@ public:
 
     // A score above 0 joins the list, which is sorted; then, when the list
     // holds more than MaxScores entries, its last one goes (one, never more).
+    // The entry is kept for the next SaveScores.
     void AddScore(const QString& name, int score);
-    // Writes the entries in list order, unless the file holds them already;
-    // throws EFCreateError on failure, the entries stay in memory and the
-    // file as it was.
+    // Another copy of the program may have saved scores since this one read
+    // the file: under a lock on the program folder, the file is read again,
+    // the entries added here since the last save join it by AddScore's rule
+    // (sorted as the list here is), and the result is written, unless the
+    // file holds it already; the list here becomes that result. Throws
+    // EFCreateError (or EFOpenError for a file that is there but cannot be
+    // read) on failure: the entries stay in memory and the file as it was.
     void SaveScores();
     // Replaces the entries by the lines of "score.dat", in file order and
     // without limit; a file that cannot be read gives an empty list.
@@ -51,5 +56,9 @@ private:
     QString FProgramFolder;
     int FMaxScores = 30;
     std::vector<TScoreEntry> FEntries;
+    // Added since the last save, for the file as it is then.
+    std::vector<TScoreEntry> FAdded;
+    // The list has been sorted since it was read.
+    bool FSorted = false;
     TextEncoding FEncoding = TextEncoding::Utf8;
 };

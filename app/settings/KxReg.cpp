@@ -29,7 +29,7 @@ RegistryRoot RootOf(TRootKey key)
 
 } // namespace
 
-TKxReg::TKxReg(QString storePath, QString applicationTitle) : FStorePath(std::move(storePath))
+TKxReg::TKxReg(QString storePath, QString applicationTitle) : FStorePath(std::move(storePath)), FStore(FStorePath)
 {
     FParts[0] = applicationTitle.isEmpty() ? QCoreApplication::applicationName() : applicationTitle;
     FParts[1] = QStringLiteral("Kx Software");
@@ -73,16 +73,24 @@ void TKxReg::SetActive(bool value)
     FActive = value;
     if (value) {
         FActiveRoot = RootOf(FRootKey);
-        FRegistry = std::make_unique<RegistryStore>(FStorePath);
-        // Saves replace the file whole, so a read without the lock still
-        // sees one whole version of it.
-        FRegistry->Reload();
+        if (FCreationValue)
+            FStore.SetKeyCreationValue(FActiveRoot, ApplicationKey(), FCreationValue->first, FCreationValue->second);
+        FStore.Reload();
     } else {
         // Inactive from here on, whether the bracket's writes reach the
         // file or not.
-        const std::unique_ptr<RegistryStore> store = std::move(FRegistry);
-        store->CommitStaged();
+        FStore.CommitStaged();
     }
+}
+
+void TKxReg::SetCreationValue(const QString& ident, const QString& value)
+{
+    FCreationValue = std::pair(ident, value);
+}
+
+QString TKxReg::ApplicationKey() const
+{
+    return u'\\' + Group() + u'\\' + Company() + u'\\' + Application();
 }
 
 QString TKxReg::KeyOf(const QString& section) const
@@ -92,42 +100,48 @@ QString TKxReg::KeyOf(const QString& section) const
 
 void TKxReg::GetKeyNames(QStringList& strings) const
 {
-    if (!FActive || !FRegistry->Tree().KeyExists(ActiveRoot(), FPath))
+    if (!FActive || !FStore.KeyExists(ActiveRoot(), FPath))
         return;
-    strings = FRegistry->Tree().SubKeyNames(ActiveRoot(), FPath);
+    strings = FStore.SubKeyNames(ActiveRoot(), FPath);
 }
 
 bool TKxReg::ReadBool(const QString& section, const QString& ident, bool defaultValue) const
 {
-    if (!FActive)
-        return defaultValue;
-    const RegistryRead<quint32> read = FRegistry->Tree().ReadDWord(ActiveRoot(), KeyOf(section), ident);
-    return read.Found() ? read.Value != 0 : defaultValue;
+    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
 }
 
 qint32 TKxReg::ReadInteger(const QString& section, const QString& ident, qint32 defaultValue) const
 {
     if (!FActive)
         return defaultValue;
-    const RegistryRead<quint32> read = FRegistry->Tree().ReadDWord(ActiveRoot(), KeyOf(section), ident);
-    return read.Found() ? static_cast<qint32>(read.Value) : defaultValue;
+    const QString key = KeyOf(section);
+    const RegistryRead<quint32> read = FStore.ReadDWord(ActiveRoot(), key, ident);
+    const qint32 value = read.Found() ? static_cast<qint32>(read.Value) : defaultValue;
+    // What the caller goes on with: written back as it is, it is no change.
+    FStore.NoteRead(ActiveRoot(), key, ident, static_cast<quint32>(value));
+    return value;
 }
 
 QString TKxReg::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
 {
     if (!FActive)
         return defaultValue;
-    const RegistryRead<QString> read = FRegistry->Tree().ReadString(ActiveRoot(), KeyOf(section), ident);
+    const QString key = KeyOf(section);
+    const RegistryRead<QString> read = FStore.ReadString(ActiveRoot(), key, ident);
+    QString value = defaultValue;
     switch (read.Status) {
     case RegistryStatus::Found:
-        return read.Value;
+        value = read.Value;
+        break;
     case RegistryStatus::MissingValue:
-        return QString();
+        value = QString();
+        break;
     case RegistryStatus::MissingKey:
     case RegistryStatus::WrongType:
         break;
     }
-    return defaultValue;
+    FStore.NoteRead(ActiveRoot(), key, ident, value);
+    return value;
 }
 
 void TKxReg::WriteBool(const QString& section, const QString& ident, bool value)
@@ -138,17 +152,13 @@ void TKxReg::WriteBool(const QString& section, const QString& ident, bool value)
 void TKxReg::WriteInteger(const QString& section, const QString& ident, qint32 value)
 {
     if (FActive)
-        FRegistry->Stage([root = ActiveRoot(), key = KeyOf(section), ident, value](RegistryTree& tree) {
-            tree.WriteDWord(root, key, ident, static_cast<quint32>(value));
-        });
+        FStore.StageValue(ActiveRoot(), KeyOf(section), ident, static_cast<quint32>(value));
 }
 
 void TKxReg::WriteString(const QString& section, const QString& ident, const QString& value)
 {
     if (FActive)
-        FRegistry->Stage([root = ActiveRoot(), key = KeyOf(section), ident, value](RegistryTree& tree) {
-            tree.WriteString(root, key, ident, value);
-        });
+        FStore.StageValue(ActiveRoot(), KeyOf(section), ident, value);
 }
 
 TKxRegUndo TKxReg::WriteStrings(const std::vector<TKxRegString>& values)
@@ -157,7 +167,7 @@ TKxRegUndo TKxReg::WriteStrings(const std::vector<TKxRegString>& values)
     if (!FActive)
         return undo;
     undo.FRoot = ActiveRoot();
-    FRegistry->Modify([&](RegistryTree& tree) {
+    FStore.Modify([&](RegistryTree& tree) {
         undo.FSteps.clear(); // what the file holds now is what is taken back to
         for (const TKxRegString& value : values) {
             TKxRegUndo::Step step{KeyOf(value.Section), value.Ident, std::nullopt, QString()};
@@ -193,6 +203,7 @@ void TKxReg::Undo(const TKxRegUndo& undo)
                 tree.DeleteValue(undo.FRoot, step->Key, step->Ident);
         }
     });
+    // Read again at the next activation, or now.
     if (FActive)
-        FRegistry->Reload();
+        FStore.Reload();
 }

@@ -2,10 +2,16 @@
 // Named settings below one key path of the registry, made of the parts
 // Group, Company, Application and User. Every access sits in an activation
 // bracket: SetActive(true), reads and writes, SetActive(false). A bracket
-// is one transaction: activation reads the store file once, reads are
-// served from memory, and the bracket's writes reach the file together
-// when it ends. Reads always give a value (the caller's default when the
-// registry has nothing usable); writes create the keys they need.
+// is one transaction: activation reads the store file once (not at all
+// when it is the version this object last read or wrote), reads are served
+// from memory, and the bracket's changes reach the file together when it
+// ends. A change is a value written with data other than this object took
+// it to be: what it last read of it (the caller's default when there was
+// nothing usable) or wrote, or what the bracket found for a value it never
+// read. So a dialog that writes back every value it showed undoes no other
+// process's write; a value the file lacks is filled in all the same.
+// Reads always give a value (the caller's default when the registry has
+// nothing usable); writes create the keys they need.
 
 #include "core/Exceptions.h"
 #include "registry/RegistryStore.h"
@@ -14,6 +20,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class EKxRegError : public Exception {
@@ -79,8 +86,9 @@ public:
     void SetRootKey(TRootKey root) { FRootKey = root; }
 
     bool Active() const { return FActive; }
-    // Activation reads the registry file afresh. Deactivation saves the
-    // bracket's writes in one change of the file, into the file as it is
+    // Activation reads the registry file afresh, unless it is unchanged
+    // since this object last read or wrote it. Deactivation saves the
+    // bracket's changes in one change of the file, into the file as it is
     // then (other processes' changes are kept); when that fails the error
     // reaches the caller, the file is as it was, and the registry is
     // inactive all the same.
@@ -89,6 +97,13 @@ public:
     const QString& Path() const { return FPath; }
     void Loaded() { UpdatePath(); }
     const QString& StorePath() const { return FStorePath; }
+    // How many times the store file has been read and parsed whole.
+    int StoreFullReads() const { return FStore.FullReads(); }
+
+    // A string value of the application key ("\Group\Company\Application\",
+    // whatever the user) that the save creating that key writes with the
+    // bracket's values. A key already in the file is left as it is.
+    void SetCreationValue(const QString& ident, const QString& value);
 
     // Names of the direct sub-keys of Path; strings untouched when inactive
     // or when the key does not exist.
@@ -115,6 +130,7 @@ public:
 private:
     void UpdatePath();
     QString KeyOf(const QString& section) const;
+    QString ApplicationKey() const;
     RegistryRoot ActiveRoot() const { return FActiveRoot; }
 
     QString FStorePath;
@@ -124,5 +140,7 @@ private:
     RegistryRoot FActiveRoot = RegistryRoot::CurrentUser;
     bool FActive = false;
     QString FPath;
-    std::unique_ptr<RegistryStore> FRegistry; // exists while active
+    // Kept from bracket to bracket with what it last read.
+    RegistryStore FStore;
+    std::optional<std::pair<QString, QString>> FCreationValue; // ident, value
 };

@@ -21,6 +21,16 @@ QString FileNameOf(const QString& path)
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
+// The entries a list file can hold: one per line, so an entry with a line
+// break in it (a file name from an archive, say) would come back as two
+// other entries. It is left out of the file.
+QStringList ListFileLines(const QStringList& entries)
+{
+    QStringList lines = entries;
+    lines.removeIf([](const QString& entry) { return entry.contains(u'\n') || entry.contains(u'\r'); });
+    return lines;
+}
+
 bool ContainsIgnoringCase(const QStringList& list, const QString& name)
 {
     return std::any_of(list.begin(), list.end(),
@@ -57,6 +67,12 @@ TZarnController::TZarnController(TKxReg& registry, QString programFolder)
     if (!UserName.isEmpty() && !IsValidUserName(UserName))
         UserName = QStringLiteral("default");
     FRegistry.SetUser(UserName);
+    // The first start stores its settings under "default": the save that
+    // creates the product key names that user, so the next start reads
+    // them again (and default.hsl and default.exl) instead of the product
+    // key itself. A product key that exists without the name keeps going
+    // without one.
+    FRegistry.SetCreationValue(QStringLiteral("UserName"), QStringLiteral("default"));
 
     ButtonWidth = 180;
     SelColor = clGreen;
@@ -380,8 +396,8 @@ void TZarnController::SaveMapLists()
 void TZarnController::PrepareMapLists(AtomicFileBatch& files) const
 {
     // After a failure on ".hsl", ".exl" is not tried.
-    PrepareTextLines(files, SelectedListFile(), SelectedFiles, FSelectedEncoding);
-    PrepareTextLines(files, ExcludedListFile(), ExcludedTargets, FExcludedEncoding);
+    PrepareTextLines(files, SelectedListFile(), ListFileLines(SelectedFiles), FSelectedEncoding);
+    PrepareTextLines(files, ExcludedListFile(), ListFileLines(ExcludedTargets), FExcludedEncoding);
 }
 
 void TZarnController::PlaySound(const QString& name) const

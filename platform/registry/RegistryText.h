@@ -21,7 +21,8 @@
 //
 // A ";" comment line belongs to the key header or value line that follows
 // it (after any other comments and skipped lines), and is written again,
-// as it was read, just before that entry; comments after the last entry
+// as it was read (less any CRs at its end, which go with the line end),
+// just before that entry; comments after the last entry
 // stay at the end of the file. So a comment keeps its place when the file
 // is rewritten, moves with its entry when the writer's order (roots in a
 // fixed order, each key followed by the keys below it) differs from the

@@ -189,7 +189,13 @@ public:
                 Bad(lineNumber); // then read the line like any other
             }
             if (trimmed.startsWith(u';')) {
-                FComments.append(line->toString());
+                // CRs at the end belong to the line end (CR CR LF, say):
+                // written back before an LF, one would be read as part of
+                // the line end, and the comment would change every save.
+                QStringView comment = *line;
+                while (comment.endsWith(u'\r'))
+                    comment.chop(1);
+                FComments.append(comment.toString());
                 continue;
             }
             const bool ok = trimmed.startsWith(u'[') ? OpenKey(trimmed) : AddValue(*line, lineNumber);

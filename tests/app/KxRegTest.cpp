@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -263,6 +265,118 @@ TEST_F(KxReg, BracketsSaveInnerWritesWithTheOuterOneAndRaiseFailedSaves)
     };
     EXPECT_THROW(writeInBracket(), Exception);
     EXPECT_FALSE(reg.Active());
+}
+
+// Two copies of the program on one store. A bracket saves only what its
+// copy changed: a value written back as this copy knows it (read earlier,
+// or as the bracket found it) is no change, so the other copy's write to
+// it stands; different changes of both copies are both kept, and of two
+// changes to one value the later wins.
+TEST_F(KxReg, ABracketSavesOnlyWhatItsCopyChanged)
+{
+    Store("[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\Difficulty]\r\n"
+          "\"SPQ\"=dword:0000000c\r\n\"QPL\"=dword:00000008\r\n");
+    TKxReg other(path, "Zarnpick");
+    other.SetRootKey(TRootKey::HKeyLocalMachine);
+    other.SetCompany("Brightmoor");
+    struct Read {
+        int SPQ;
+        int QPL;
+    };
+    const auto load = [](TKxReg& r) {
+        TRegistryBracket bracket(r);
+        return Read{r.ReadInteger("Difficulty", "SPQ", 0), r.ReadInteger("Difficulty", "QPL", 0)};
+    };
+    const auto save = [](TKxReg& r, int spq, int qpl) {
+        TRegistryBracket bracket(r);
+        r.WriteInteger("Difficulty", "SPQ", spq);
+        r.WriteInteger("Difficulty", "QPL", qpl);
+    };
+    const auto stored = [&] {
+        TKxReg reader(path, "Zarnpick");
+        reader.SetRootKey(TRootKey::HKeyLocalMachine);
+        reader.SetCompany("Brightmoor");
+        return load(reader);
+    };
+    const Read mine = load(reg);
+    const Read theirs = load(other);
+    ASSERT_EQ(std::pair(mine.SPQ, theirs.QPL), std::pair(12, 8));
+
+    save(reg, 5, mine.QPL);     // seconds per question set here
+    save(other, theirs.SPQ, 4); // questions per level there, with an old SPQ
+    EXPECT_EQ(std::pair(stored().SPQ, stored().QPL), std::pair(5, 4));
+
+    // The same value set by both, then different values: the later wins.
+    save(reg, 7, 4);
+    save(other, 7, 4);
+    EXPECT_EQ(stored().SPQ, 7);
+    save(reg, 9, 4);
+    save(other, 10, 4);
+    EXPECT_EQ(stored().SPQ, 10);
+
+    // A value written and then written back within a bracket is no change.
+    {
+        TRegistryBracket bracket(other);
+        other.WriteInteger("Difficulty", "QPL", 30);
+        EXPECT_EQ(other.ReadInteger("Difficulty", "QPL", 0), 30);
+        other.WriteInteger("Difficulty", "QPL", 4);
+        save(reg, 10, 6); // meanwhile
+    }
+    EXPECT_EQ(stored().QPL, 6);
+
+    // A value never read by a copy counts from what its bracket found.
+    {
+        TRegistryBracket bracket(other);
+        other.WriteInteger("Forms", "DifficultyLeft", 40); // not there: a change
+        other.WriteInteger("Difficulty", "ClearedMaps", 0);
+    }
+    {
+        TRegistryBracket bracket(reg);
+        reg.WriteInteger("Forms", "DifficultyLeft", 40); // as found: no change
+    }
+    EXPECT_TRUE(Stored().contains("\"DifficultyLeft\"=dword:00000028\n"));
+}
+
+// The store file is read whole only when it changed since this object last
+// read or wrote it; a bracket that changes nothing reads, locks and writes
+// nothing more.
+TEST_F(KxReg, TheFileIsReadAgainOnlyWhenItChanged)
+{
+    Store("[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\Forms]\r\n\"Left\"=dword:00000001\r\n");
+    const auto bracket = [&](const std::function<void()>& body) {
+        TRegistryBracket open(reg);
+        body();
+    };
+    bracket([&] { EXPECT_EQ(reg.ReadInteger("Forms", "Left", 0), 1); });
+    EXPECT_EQ(reg.StoreFullReads(), 1);
+    bracket([&] { reg.WriteInteger("Forms", "Left", 1); }); // no change
+    bracket([&] { reg.WriteInteger("Forms", "Top", 2); }); // saved, not read again
+    bracket([&] { EXPECT_EQ(reg.ReadInteger("Forms", "Top", 0), 2); });
+    EXPECT_EQ(reg.StoreFullReads(), 1);
+
+    // Another writer: read once more, at the next bracket.
+    TKxReg other(path, "Zarnpick");
+    other.SetRootKey(TRootKey::HKeyLocalMachine);
+    other.SetCompany("Brightmoor");
+    bracket([&] {}); // unchanged still
+    {
+        TRegistryBracket open(other);
+        other.WriteInteger("Forms", "Width", 3);
+    }
+    bracket([&] { EXPECT_EQ(reg.ReadInteger("Forms", "Width", 0), 3); });
+    bracket([&] { reg.WriteInteger("Forms", "Height", 4); });
+    EXPECT_EQ(reg.StoreFullReads(), 2);
+
+    // Changed by hand, even to the same size: its time tells (file times
+    // move on with the system clock's tick, a few milliseconds).
+    QThread::msleep(30);
+    const QByteArray text = ReadBytes(path);
+    QByteArray edited = text;
+    edited.replace("dword:00000003", "dword:00000009");
+    ASSERT_EQ(edited.size(), text.size());
+    WriteBytes(path, edited);
+    bracket([&] { EXPECT_EQ(reg.ReadInteger("Forms", "Width", 0), 9); });
+    EXPECT_EQ(reg.StoreFullReads(), 3);
 }
 
 TEST_F(KxReg, RootKeyChangesAtTheNextActivation)

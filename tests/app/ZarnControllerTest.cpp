@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "OtherUser.h"
 #include "QtPrinters.h"
 #include "TestFiles.h"
 #include "settings/uZarnController.h"
@@ -331,14 +332,114 @@ TEST_F(Controller, AnEarlierResultOutlivesTheNextQuery)
     EXPECT_EQ(selectedInA, QStringList{"one.hsf"});
 }
 
-TEST_F(Controller, FirstStartSettingsAreNotReadAgainUntilAUserIsChosen)
+// The first start names its user when it creates the product key, so the
+// second start reads what the first one stored, and the same list files.
+TEST_F(Controller, TheSecondStartReadsTheFirstStartsSettings)
+{
+    auto first = Make();
+    first->QPL = 20;
+    first->SelectedFiles = QStringList{"/maps/a.hsf"};
+    first->ExcludedTargets = QStringList{"Peru"};
+    first->SaveDifficulty();
+    first->SaveMapLists();
+    EXPECT_TRUE(ReadBytes(regPath).contains("[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick]\n"
+                                            "\"UserName\"=\"default\"\n"));
+    auto second = Make();
+    EXPECT_EQ(second->UserName, "default");
+    EXPECT_EQ(second->QPL, 20);
+    EXPECT_EQ(second->SelectedFiles, QStringList{"/maps/a.hsf"});
+    EXPECT_EQ(second->ExcludedTargets, QStringList{"Peru"});
+    EXPECT_FALSE(QFile::exists(Folder() + ".hsl"));
+
+    // Reading alone creates nothing.
+    QFile::remove(regPath);
+    Make();
+    EXPECT_FALSE(QFile::exists(regPath));
+}
+
+// A store made before, whose product key has no "UserName", goes on
+// without a user: its settings stay where they are and no name is added.
+TEST_F(Controller, AProductKeyWithoutUserNameStaysWithoutOne)
+{
+    Store(kProduct + kProduct.chopped(3) + "\\Difficulty]\r\n\"QPL\"=dword:00000014\r\n");
+    auto c = Make();
+    EXPECT_EQ(c->UserName, "");
+    EXPECT_EQ(c->QPL, 20);
+    c->SPQ = 5;
+    c->SaveDifficulty();
+    EXPECT_FALSE(ReadBytes(regPath).contains("UserName"));
+    auto d = Make();
+    EXPECT_EQ(std::pair(d->SPQ, d->QPL), std::pair(5, 20));
+}
+
+// Two copies of the program: each option dialog saves all its values, yet
+// a value a copy did not change does not undo the other copy's change.
+TEST_F(Controller, TwoCopiesKeepEachOthersDifferentOptions)
+{
+    auto a = Make();
+    TKxReg otherCopy{regPath, "Zarnpick"};
+    otherCopy.SetRootKey(TRootKey::HKeyLocalMachine);
+    otherCopy.SetCompany("Brightmoor");
+    auto b = std::make_unique<TZarnController>(otherCopy, Folder());
+    a->SPQ = 5;
+    a->SaveDifficulty();
+    b->QPL = 4;
+    b->SaveDifficulty();
+
+    a->SoundOn = false;
+    a->SaveInterfaceOptions();
+    b->NormalScroll = true;
+    b->SaveInterfaceOptions();
+
+    a->ButtonWidth = 150;
+    a->SaveButtonOptions();
+    b->FaceColor = 0x123456;
+    b->SaveButtonOptions();
+
+    auto c = Make();
+    EXPECT_EQ(std::pair(c->SPQ, c->QPL), std::pair(5, 4));
+    EXPECT_EQ(std::pair(c->SoundOn, c->NormalScroll), std::pair(false, true));
+    EXPECT_EQ(std::pair(c->ButtonWidth, c->FaceColor), std::pair(150, TColor(0x123456)));
+}
+
+// A name with a line break would come back from a list file as two other
+// entries: it is never written into one.
+TEST_F(Controller, ListFilesNeverHoldALineBreakInsideAnEntry)
 {
     auto c = Make();
-    c->QPL = 20;
-    c->SaveDifficulty(); // lands under default\, but "UserName" is not written
+    c->SelectedFiles = QStringList{"/m/a.hsf", "/m/evil\nname.hsf", "/m/cr\rname.hsf", "/m/b.hsf"};
+    c->ExcludedTargets = QStringList{"Peru", "two\r\nlines"};
+    c->SaveMapLists();
+    EXPECT_EQ(ReadBytes(Folder() + "default.hsl"), "/m/a.hsf\r\n/m/b.hsf\r\n");
+    EXPECT_EQ(ReadBytes(Folder() + "default.exl"), "Peru\r\n");
     auto d = Make();
-    EXPECT_EQ(d->UserName, "");
-    EXPECT_EQ(d->QPL, 8);
+    EXPECT_EQ(d->SelectedFiles, (QStringList{"/m/a.hsf", "/m/b.hsf"}));
+}
+
+// A shared install: the list files may be written by anyone, the program
+// folder only by its owner. The lists are written in place.
+TEST_F(Controller, ListFilesThatMayBeWrittenInAFolderThatMayNotAreSaved)
+{
+    WriteBytes(Folder() + "default.hsl", "/m/a.hsf\r\n");
+    WriteBytes(Folder() + "default.exl", "Peru\r\n");
+    auto c = Make();
+    ASSERT_TRUE(MakeWritableByAnyone(Folder() + "default.hsl"));
+    ASSERT_TRUE(MakeWritableByAnyone(Folder() + "default.exl"));
+    ASSERT_TRUE(MakeFolderReadOnlyForOtherUser(programDir.path()));
+    c->SelectedFiles.append("/m/b.hsf");
+    c->ExcludedTargets.clear();
+    QString error;
+    ASSERT_TRUE(RunAsOtherUser([&] {
+        try {
+            c->SaveMapLists();
+        } catch (const Exception& e) {
+            error = e.Message();
+        }
+    }));
+    MakeFolderWritableAgain(programDir.path());
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(ReadBytes(Folder() + "default.hsl"), "/m/a.hsf\r\n/m/b.hsf\r\n");
+    EXPECT_EQ(ReadBytes(Folder() + "default.exl"), "");
 }
 
 TEST_F(Controller, SavedOptionsReadBack)

@@ -1,6 +1,7 @@
 #include "../trees/TreeFixtures.h"
 #include "FakeDialogs.h"
 #include "FileSizeLimit.h"
+#include "TestFiles.h"
 #include "settings/SaveFailures.h"
 #include "ZarnpickForms.h"
 #include "browse/uListBrowseMaps.h"
@@ -93,6 +94,42 @@ TEST(StartUp, WhatCannotBeSavedAtTheEndIsToldOnceAndTheExitCodeSaysSo)
                                 "Forms\\ListBrowsePanel2, Forms\\TreePanelWidth, "))
         << text.toStdString();
     EXPECT_TRUE(text.contains(store.filePath("registry.reg")));
+    DestroySettings();
+}
+
+// A big settings file (thousands of map zooms) is read once at the start,
+// however many brackets the windows open, and not at all at the close,
+// which saves into the version it knows.
+TEST(StartUp, AStartReadsTheSettingsFileOnceAndACloseNotAtAll)
+{
+    IconFolder icons;
+    QDir().mkpath(icons.FilePath("World"));
+    WritePicture(icons.FilePath("World/World.bmp"), 120, 60);
+    WriteBytes(icons.FilePath("World/World.hsf"), "World.bmp/Place=-1;5,5;40,40;\r\n");
+    QTemporaryDir store;
+    QByteArray text = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick]\n\"UserName\"=\"default\"\n\n"
+                      "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\default\\Scales]\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "\"map" + QByteArray::number(i) + ".jpg\"=dword:00000064\n";
+    WriteBytes(store.filePath("registry.reg"), text);
+    FakeDialogs dialogs;
+    CreateSettings(store.filePath("registry.reg"), ProgramFolder());
+    int atStart = 0;
+    TSaveFailures unsaved;
+    {
+        TZarnpickForms forms(TZarnpickForms::TStart::MainWindowFirst);
+        TListBrowseMaps* main = forms.Forms().ListBrowseMaps;
+        ASSERT_NE(main, nullptr);
+        main->show();
+        forms.MakeTheRest();
+        atStart = AppRegistry->StoreFullReads();
+        forms.BeginClosing(unsaved);
+        main->close();
+    }
+    EXPECT_EQ(atStart, 1);
+    EXPECT_EQ(AppRegistry->StoreFullReads(), atStart);
+    EXPECT_TRUE(unsaved.IsEmpty());
+    EXPECT_TRUE(ReadBytes(store.filePath("registry.reg")).contains("\"ListBrowsePanel2\"")) << "the close saved";
     DestroySettings();
 }
 

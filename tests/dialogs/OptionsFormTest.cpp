@@ -123,6 +123,8 @@ TEST_F(OptionsForm, FirstStartOkWritesEveryFileAnEmptyExclusionListAndTheGeometr
     EXPECT_TRUE(QFile::exists(Folder() + "default.exl"));
     EXPECT_EQ(ReadBytes(Folder() + "default.exl"), "");
     StoreKeys expected;
+    // The save that makes the product key names the first start's user.
+    expected[""] = {{"UserName", Text("default")}};
     expected["default\\Forms"] = {{"OptionsLeft", Dword(571)},      {"OptionsTop", Dword(400)},
                                   {"OptionsWidth", Dword(608)},     {"OptionsHeight", Dword(422)},
                                   {"OptionsListWidth", Dword(280)}, {"OptionsSelected", Dword(0)},

@@ -1,8 +1,10 @@
 #include "FakeDialogs.h"
 #include "FileSizeLimit.h"
+#include "OtherUser.h"
 #include "QtPrinters.h"
 #include "TestFiles.h"
 #include "core/Exceptions.h"
+#include "core/FolderLock.h"
 #include "quiz/uScoreForm.h"
 
 #include <QFile>
@@ -10,9 +12,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QTreeWidget>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 // Found by argument-dependent lookup, so it lives beside TScoreEntry.
 void PrintTo(const TScoreEntry& e, std::ostream* os)
@@ -170,6 +175,86 @@ TEST_F(Scores, NamesWithEqualsAndEmptyNamesComeBackWhole)
     EXPECT_EQ(ReadBytes(File()), "x=y=50\r\n=20\r\n");
     auto again = Make();
     EXPECT_EQ(again->Entries(), (std::vector<TScoreEntry>{{"x=y", "50"}, {"", "20"}}));
+}
+
+// Two copies of the program share "score.dat": a save reads the file
+// again and puts this copy's new entries in, so no copy's scores are lost,
+// whatever the other read at its start.
+TEST_F(Scores, TwoCopiesKeepEachOthersScores)
+{
+    WriteBytes(File(), "old=10\r\n");
+    auto a = Make();
+    auto b = Make();
+    a->AddScore("anna", 32);
+    a->SaveScores();
+    b->AddScore("bob", 0); // a game over at 0 points still saves
+    b->SaveScores();
+    EXPECT_EQ(ReadBytes(File()), "anna=32\r\nold=10\r\n");
+    EXPECT_EQ(Rows(*b), (QStringList{"anna|32", "old|10"}));
+
+    b->AddScore("bob", 20);
+    a->AddScore("anna", 5);
+    b->SaveScores();
+    a->SaveScores();
+    EXPECT_EQ(ReadBytes(File()), "anna=32\r\nbob=20\r\nold=10\r\nanna=5\r\n");
+    EXPECT_EQ(Rows(*a), (QStringList{"anna|32", "bob|20", "old|10", "anna|5"})) << "the file's after the save";
+
+    // The thirty-entry rule applies to the file as it is at the save.
+    WriteBytes(File(), Lines(30, 1000, 10)); // written by a third copy
+    a->AddScore("low", 1);
+    b->AddScore("high", 995);
+    a->SaveScores();
+    b->SaveScores();
+    const QByteArray file = ReadBytes(File());
+    EXPECT_EQ(file.count("\r\n"), 30);
+    EXPECT_TRUE(file.startsWith("p0=1000\r\nhigh=995\r\n"));
+    EXPECT_FALSE(file.contains("low="));
+    EXPECT_FALSE(file.contains("p29="));
+}
+
+// While another copy saves, a save waits for it, then reads the file as
+// that copy left it.
+TEST_F(Scores, ASaveWaitsWhileAnotherCopyHoldsTheFolder)
+{
+    WriteBytes(File(), "old=10\r\n");
+    auto other = std::make_unique<FolderLock>(dir.path(), 0);
+    ASSERT_TRUE(other->Locked());
+    std::atomic<bool> saved = false;
+    // Joined before the test ends.
+    std::thread saver([file = File(), &saved] {
+        try {
+            SaveScoreFile(file, {{"anna", "32"}}, true, 30, TextEncoding::Utf8);
+            saved = true;
+        } catch (const Exception&) {
+        }
+    });
+    QThread::msleep(300);
+    EXPECT_FALSE(saved);
+    WriteBytes(File(), "old=10\r\nbob=20\r\n"); // the other copy's save
+    other.reset();
+    saver.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ReadBytes(File()), "anna=32\r\nbob=20\r\nold=10\r\n");
+}
+
+// A shared install: score.dat may be written by anyone, the program folder
+// only by its owner. The scores are written into the file in place.
+TEST_F(Scores, AScoreFileThatMayBeWrittenInAFolderThatMayNotIsSaved)
+{
+    WriteBytes(File(), "old=10\r\n");
+    ASSERT_TRUE(MakeWritableByAnyone(File()));
+    ASSERT_TRUE(MakeFolderReadOnlyForOtherUser(dir.path()));
+    QString error;
+    ASSERT_TRUE(RunAsOtherUser([&] {
+        try {
+            SaveScoreFile(File(), {{"anna", "32"}}, true, 30, TextEncoding::Utf8);
+        } catch (const Exception& e) {
+            error = e.Message();
+        }
+    }));
+    MakeFolderWritableAgain(dir.path());
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(ReadBytes(File()), "anna=32\r\nold=10\r\n");
 }
 
 struct CompareCase {

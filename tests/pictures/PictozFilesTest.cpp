@@ -1,4 +1,5 @@
 #include "CustomPictoz.h"
+#include "OtherUser.h"
 #include "TestFiles.h"
 #include "core/Exceptions.h"
 
@@ -151,6 +152,29 @@ TEST_F(HotspotsFiles, RoundTripAddsTheFolderLineAndKeepsTheEncoding)
     QStringList expected = before;
     expected.prepend("/maps/");
     EXPECT_EQ(zones.HotspotsDef().Lines(), expected);
+}
+
+// A shared install: the hotspot file may be written by anyone, its folder
+// only by its owner. The file is written in place.
+TEST_F(HotspotsFiles, AFileThatMayBeWrittenInAFolderThatMayNotIsSaved)
+{
+    WriteBytes(Path("shared.hsf"), "/maps/\r\na.jpg/A=-1;1,1;2,2;\r\n");
+    ASSERT_TRUE(MakeWritableByAnyone(Path("shared.hsf")));
+    ASSERT_TRUE(MakeFolderReadOnlyForOtherUser(dir.path()));
+    zones.HotspotsDef().Add("a.jpg/A=-1;1,1;2,2;");
+    zones.HotspotsDef().Add("b.jpg/B=-1;1,1;2,2;");
+    zones.SetPicturesDir("/maps");
+    QString error;
+    ASSERT_TRUE(RunAsOtherUser([&] {
+        try {
+            zones.SaveHotspots(Path("shared.hsf"));
+        } catch (const Exception& e) {
+            error = e.Message();
+        }
+    }));
+    MakeFolderWritableAgain(dir.path());
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(ReadBytes(Path("shared.hsf")), "/maps/\r\na.jpg/A=-1;1,1;2,2;\r\nb.jpg/B=-1;1,1;2,2;\r\n");
 }
 
 TEST_F(HotspotsFiles, PicturesDirGetsItsSeparator)

@@ -38,8 +38,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// Dialogs whose questions can let time pass while they are open, as the
-// program's modal questions do while timers keep firing.
+// Dialogs whose questions and error boxes can let time pass while they are
+// open, as the program's modal boxes do while timers keep firing.
 class ModalDialogs final : public IDialogs {
 public:
     explicit ModalDialogs(FakeDialogs& recorder) : FRecorder(recorder), FScope(*this) {}
@@ -61,7 +61,11 @@ public:
         Open(text);
         FRecorder.ShowMessage(text);
     }
-    void ShowException(const QString& message) override { FRecorder.ShowException(message); }
+    void ShowException(const QString& message) override
+    {
+        Open(message);
+        FRecorder.ShowException(message);
+    }
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override
     {
         return FRecorder.InputQuery(caption, prompt, value);

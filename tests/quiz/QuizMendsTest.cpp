@@ -138,7 +138,9 @@ TEST_F(QuizMends, ClicksAfterTheGameEndedChangeNothing)
     EXPECT_EQ(ScoreFile(), QByteArray("default=30\r\n"));
 }
 
-TEST_F(QuizMends, RevealOfTargetsOnNoMapEndsTheGameAtItsFirstStep)
+// Targets on no map: each is told once, a step at a time, and then the
+// reveal ends the game as always.
+TEST_F(QuizMends, RevealTellsOfEachTargetOnNoMapAndEndsTheGame)
 {
     // Ghost twice: the only targets left once Continent is found.
     WriteBytes(Path("Empty/Ghost.hsf"), "Nowhere.bmp/Ghost=-1;0,0;10,10;\r\nNowhere.bmp/Spectre=-1;0,0;10,10;\r\n");
@@ -150,9 +152,16 @@ TEST_F(QuizMends, RevealOfTargetsOnNoMapEndsTheGameAtItsFirstStep)
     timers.Advance(25000);
     ASSERT_TRUE(quiz->TimedOut());
     timers.Advance(4000);
+    EXPECT_EQ(quiz->CurrentTarget(), "Ghost");
+    EXPECT_EQ(dialogs.Errors, QStringList{"Hotspot not found"});
+    EXPECT_TRUE(quiz->isVisible());
+    timers.Advance(4000);
+    EXPECT_EQ(quiz->CurrentTarget(), "Spectre");
+    EXPECT_EQ(dialogs.Errors, (QStringList{"Hotspot not found", "Hotspot not found"}));
+    timers.Advance(4000);
     EXPECT_FALSE(quiz->isVisible());
     EXPECT_EQ(Buttons(), (QStringList{"[Ghost]", "[Spectre]"}));
-    EXPECT_EQ(dialogs.Errors, QStringList{});
+    EXPECT_EQ(dialogs.Errors.size(), 2);
     EXPECT_EQ(Texts(), (QStringList{"Level 1\r\nScore 0", "GAME OVER\r\nScore 30"}));
 }
 

@@ -128,7 +128,9 @@ TEST_F(QuizPlay, CountdownRunsOutAfterItsSecondsAndTheRevealFollowsEveryFourSeco
     EXPECT_EQ(dialogs.Errors, QStringList{});
 }
 
-TEST_F(QuizPlay, RevealPassesOverATargetOnNoMapAndTheStripFollows)
+// A target that no map holds is told once, in the error box, and passed
+// over; the reveal waits while the box is open and goes on after it.
+TEST_F(QuizPlay, RevealTellsOfATargetOnNoMapOnceAndTheStripFollows)
 {
     ZarnController->QPL = 5; // 45 s
     picks = {0, 0, 0, 0, 0, /* played: */ 0, 0, 0, 0, 1}; // Continent, Country, City, Island, Ghost
@@ -142,8 +144,24 @@ TEST_F(QuizPlay, RevealPassesOverATargetOnNoMapAndTheStripFollows)
     timers.Advance(4000); // Island, from button 4: the strip moves one button on
     EXPECT_EQ(quiz->CurrentTarget(), "Island");
     EXPECT_EQ(StripPosition(), 270);
-    // Ghost: no map holds it; the step goes on with Continent, wrapping.
-    timers.Advance(4000);
+
+    ModalDialogs modal(dialogs);
+    bool revealOffWhileOpen = false;
+    modal.WhileOpen = [&](const QString& text) {
+        if (text != "Hotspot not found")
+            return;
+        revealOffWhileOpen = !quiz->EndLevelTimer().Enabled();
+        timers.Advance(20000); // the box stays open a while
+    };
+    timers.Advance(4000); // Ghost: no map holds it
+    EXPECT_EQ(dialogs.Errors, QStringList{"Hotspot not found"});
+    EXPECT_TRUE(revealOffWhileOpen);
+    EXPECT_EQ(quiz->CurrentTarget(), "Ghost") << "no step ran under the box";
+    EXPECT_EQ(Buttons(), (QStringList{"Continent", "Country", "City", "[Island]", "[Ghost]"}));
+    EXPECT_TRUE(quiz->EndLevelTimer().Enabled());
+    modal.WhileOpen = nullptr;
+
+    timers.Advance(4000); // on with Continent, wrapping
     EXPECT_EQ(quiz->CurrentTarget(), "Continent");
     EXPECT_EQ(Buttons(), (QStringList{"[Continent]", "Country", "City", "[Island]", "[Ghost]"}));
     EXPECT_EQ(StripPosition(), 0);
@@ -158,8 +176,7 @@ TEST_F(QuizPlay, RevealPassesOverATargetOnNoMapAndTheStripFollows)
     timers.Advance(4000);
     EXPECT_FALSE(quiz->isVisible());
     EXPECT_EQ(StripPosition(), 0);
-    // Silently: no error box, no message besides the game's own.
-    EXPECT_EQ(dialogs.Errors, QStringList{});
+    EXPECT_EQ(dialogs.Errors, QStringList{"Hotspot not found"}) << "told once";
     EXPECT_EQ(Texts(), (QStringList{"Level 1\r\nScore 0", "GAME OVER\r\nScore 0"}));
 }
 

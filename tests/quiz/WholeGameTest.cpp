@@ -139,14 +139,18 @@ TEST_F(WholeGame, FromNewGameThroughAWonAndALostLevelToGameOver)
     EXPECT_FALSE(quiz->TimedOut());
     EXPECT_TRUE(quiz->isVisible());
 
-    // Ghost is on no map: passed over, and nothing is left.
+    // Ghost is on no map: told once and passed over; then nothing is left.
+    timers.Advance(4000);
+    EXPECT_EQ(quiz->CurrentTarget(), "Ghost");
+    EXPECT_EQ(dialogs.Errors, QStringList{"Hotspot not found"});
+    EXPECT_TRUE(quiz->isVisible());
     timers.Advance(4000);
     EXPECT_FALSE(quiz->isVisible());
     EXPECT_TRUE(quiz->GameEnded());
     EXPECT_TRUE(CurrentGame->Ended());
     EXPECT_FALSE(AnyQuizTimerRuns());
     EXPECT_EQ(Texts(), (QStringList{"Level 1\r\nScore 0", "Level 2\r\nScore 74", "GAME OVER\r\nScore 104"}));
-    EXPECT_EQ(dialogs.Errors, QStringList{});
+    EXPECT_EQ(dialogs.Errors, QStringList{"Hotspot not found"});
     EXPECT_EQ(ScoreFile(), QByteArray("default=104\r\n"));
 
     // Nothing of the game is left to fire.
