@@ -197,10 +197,13 @@ void THSEditForm::BuildMenus()
     file->addAction(Action(QStringLiteral("FileCancel")));
 
     // Each menu sets its items' states when it opens; afterwards the tool
-    // buttons sharing them follow the editor's state again.
+    // buttons sharing them follow the editor's state again. A menu hides
+    // before it runs the chosen item: the buttons' states come back only
+    // after that, or an item the buttons lack (a zoom while drawing) would
+    // be disabled before it ran.
     const auto opening = [this](QMenu* menu, void (THSEditForm::*handler)()) {
         connect(menu, &QMenu::aboutToShow, this, Guarded([this, handler] { (this->*handler)(); }));
-        connect(menu, &QMenu::aboutToHide, this, Guarded([this] { UpdateButtons(); }));
+        connect(menu, &QMenu::aboutToHide, this, Guarded([this] { UpdateButtons(); }), Qt::QueuedConnection);
     };
     opening(file, &THSEditForm::FileMenuClick);
 
