@@ -10,6 +10,7 @@
 #include "EditorScene.h"
 #include "EditorState.h"
 #include "EditorView.h"
+#include "FileStamp.h"
 #include "HotspotTree.h"
 #include "Picture.h"
 #include "gui/InputTypes.h"
@@ -95,6 +96,11 @@ public:
     void FormClose();
     void FileSaveClick();
     void FileCancelClick();
+    // The hotspots file the accepted lines will be written to; Save And
+    // Exit asks before it hands back lines over a file that another
+    // program changed after this call. Empty: no file to watch.
+    void SetHotspotFile(const QString& path);
+    QString HotspotFile() const { return FHotspotFile; }
 
     // --- Drawing surface -----------------------------------------------------
     // Picture pixels to screen pixels at the editor's zoom and back.
@@ -283,6 +289,14 @@ private:
     // selection; a refused one gets its old line back and the error passes.
     void CommitDetachedLine(const THotspotRecord& rec);
     void EndDrag();
+    // A move or resize under way gives its hotspot back as it was before
+    // the press.
+    void AbandonDrag();
+    // Save And Exit: false when the user chose to stay in the editor.
+    bool SaveAndExit();
+    // True unless the hotspots file changed since it was stamped and the
+    // user does not want it overwritten.
+    bool MayOverwriteHotspotFile();
     QSize PictureSize() const;
     bool InPictureArea(int x, int y, int margin) const;
     int DrawingToolCursor() const;
@@ -317,6 +331,8 @@ private:
     TImageList* FTreeImages = nullptr;
     TProgressForm* FProgressForm = nullptr;
     QPointer<class QEventLoop> FModalLoop;
+    QString FHotspotFile;
+    TFileStamp FHotspotFileStamp;
 
     // Controls.
     std::map<QString, QAction*> FActions;
@@ -349,4 +365,8 @@ extern QPointer<THSEditForm> HSEditForm;
 // Runs the editor modally on a copy of images; true when changed
 // definitions were accepted and copied back. The folder argument is the
 // caller's pictures folder; the editor takes its folder from images.
-bool EditHotspots(TCustomPictozones& Images, bool WithSave, const QString& PicturesDir);
+// HotspotFile names the file the caller writes accepted lines to (empty
+// for none): Save And Exit asks before overwriting changes another
+// program made to it while the editor was open.
+bool EditHotspots(TCustomPictozones& Images, bool WithSave, const QString& PicturesDir,
+                  const QString& HotspotFile = QString());

@@ -275,6 +275,50 @@ TEST_F(EditorOnMapCommands, ClosingInTheMiddleOfARedefinitionKeepsTheHotspot)
     EXPECT_EQ(zones.HotspotsDef().Count(), 4);
 }
 
+TEST_F(EditorOnMapCommands, SavingWhileAHotspotIsDraggedSavesEveryOtherChange)
+{
+    // The hotspot in hand goes back to its shape of before the press.
+    struct Case {
+        const char* Name;
+        bool CloseBox; // else Save And Exit
+        QPoint Press;  // inside Lake, or on its first grab square
+    };
+    const Case cases[] = {
+        {"close box, Yes, during a move", true, {20, 20}},
+        {"close box, Yes, during a resize", true, {10, 10}},
+        {"Save And Exit during a move", false, {20, 20}},
+        {"Save And Exit during a resize", false, {10, 10}},
+    };
+    const QStringList before = zones.HotspotsDef().Lines();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dialogs.Messages.clear();
+        dialogs.Inputs = {QString("Keep")};
+        bool dragging = false;
+        const bool accepted = RunEditor(zones, [&](THSEditForm& e) {
+            DrawTriangle(e);
+            e.SetSelectedNode(Node(e, "Lake"));
+            e.PaintBox1MouseDown(TMouseButton::mbLeft, ssLeft, c.Press.x(), c.Press.y());
+            e.PaintBox1MouseMove(ssLeft, c.Press.x() + 15, c.Press.y() + 5);
+            dragging = e.State().Moving || e.State().Resizing;
+            dialogs.Answers = {mrYes};
+            if (c.CloseBox)
+                e.close();
+            else
+                e.FileSaveClick();
+        });
+        EXPECT_TRUE(dragging);
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(zones.HotspotsDef().Lines(),
+                  (QStringList{"map.bmp/Cape=-2;150,50;190,90;10,10;", "map.bmp/Keep=3;60,60;90,60;90,90;",
+                               "map.bmp/Lake=-1;10,10;50,40;", "map.bmp/Reef=-3;100,20;140,60;",
+                               "other.bmp/Hill=4;0,0;30,0;30,30;0,30;"}));
+        EXPECT_EQ(Texts(dialogs), c.CloseBox ? QStringList{"Do you want to save changes to ?"} : QStringList());
+        zones.HotspotsDef().Clear();
+        zones.HotspotsDef().AddStrings(before);
+    }
+}
+
 TEST_F(EditorOnMapCommands, SavingToAFileAndLoadingItBack)
 {
     const QString file = dir.filePath("copy.hsf");
