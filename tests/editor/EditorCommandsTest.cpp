@@ -353,6 +353,27 @@ TEST_F(EditorOnMapCommands, SavingToAFileAndLoadingItBack)
     EXPECT_TRUE(dialogs.Errors.isEmpty());
 }
 
+TEST_F(EditorOnMapCommands, TheFolderLineOfALoadedFileIsAPictureNodeOfItsOwn)
+{
+    // As this system writes the folder, and as the old program did.
+    for (const QString& folder : {dir.path() + "/", QString("C:\\maps\\World\\")}) {
+        SCOPED_TRACE(folder.toStdString());
+        const QString file = dir.filePath("loaded.hsf");
+        WriteBytes(file, (folder + "\r\nmap.bmp/Lake=-1;10,10;50,40;\r\n").toUtf8());
+        RunEditor(zones, [&](THSEditForm& e) {
+            dialogs.FileNames = {file};
+            e.LoadFromFileClick();
+            EXPECT_EQ(TreeTexts(e), (QStringList{"0 ", "1 " + folder, "2 ", "1 map.bmp", "2 Lake"}));
+            EXPECT_EQ(e.TreeGroupBox()->title(), "2 Hotspots");
+            // Every hotspot node still reaches its own line.
+            EXPECT_EQ(NodeToLineIndex(e.Tree(), e.Tree().Item(2)), e.WorkCopy()->HotspotsDef().IndexOf(folder));
+            e.SetSelectedNode(Node(e, "Lake"));
+            EXPECT_EQ(e.CoordinatesGroupBox()->title(), "Rectangle");
+        });
+    }
+    EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("; ").toStdString();
+}
+
 TEST_F(EditorOnMapCommands, SavingSettlesTheNameBeforeAskingToReplaceIt)
 {
     const QString existing = dir.filePath("kept.hsf");

@@ -222,9 +222,14 @@ TEST_F(EditFromMainWindow, SaveAndExitAsksBeforeOverwritingAnotherProgramsChange
             EXPECT_TRUE(editor.WorkCopy()->HotspotsDef().Lines().contains("Europe.bmp/Italy=-1;300,10;350,90;"));
         });
         QStringList asked;
-        for (const RecordedMessage& m : dialogs.Messages)
+        for (const RecordedMessage& m : dialogs.Messages) {
             if (m.Text != "Missing Cursor file")
                 asked << m.Text;
+            if (m.Text == question) {
+                EXPECT_EQ(m.Type, TMsgDlgType::mtWarning);
+                EXPECT_EQ(m.Buttons, unsigned(mbYes | mbNo));
+            }
+        }
         EXPECT_EQ(asked, c.Asked);
         if (c.After) {
             EXPECT_EQ(ReadBytes(file), *c.After);
@@ -232,9 +237,6 @@ TEST_F(EditFromMainWindow, SaveAndExitAsksBeforeOverwritingAnotherProgramsChange
             EXPECT_FALSE(QFile::exists(file));
         }
     }
-    for (const RecordedMessage& m : dialogs.Messages)
-        if (m.Text == question)
-            EXPECT_EQ(m.Buttons, unsigned(mbYes | mbNo));
 }
 
 TEST_F(EditFromMainWindow, SavingToTheWatchedFileInTheEditorIsNoOtherProgramsChange)
