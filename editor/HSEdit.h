@@ -145,6 +145,9 @@ public:
     // the refusal thrown on.
     int AddHotspotLine(const THotspotRecord& rec, TRegionHandle region);
     bool DeleteSelectedHotspot();
+    // The lines of a picture node's hotspots (and the regions of the loaded
+    // picture's); the nodes stay. False when there were none.
+    bool DeleteLinesOf(const THSTreeNode& picture);
     void HotspotNewClick();
     void HotspotDefineClick();
     void HotspotDeleteClick();
