@@ -323,6 +323,8 @@ void THSEditForm::showEvent(QShowEvent* event)
 
 void THSEditForm::FormShow()
 {
+    // Laid out at the window's own size by now.
+    PlaceTreeBox();
     if (FEditorPicture) {
         FitWindow(true);
     } else if (const QScreen* shown = screen()) {

@@ -274,6 +274,8 @@ private:
     void ShowPopupWith(QMenu* menu, QPoint globalPos, const std::vector<std::pair<QAction*, QString>>& captions,
                        const std::vector<std::pair<QAction*, bool>>& states);
     void SetTreeReadOnly(bool value);
+    // The tree box at its own height, the coordinates box below it.
+    void PlaceTreeBox();
     // The tick of each view item follows what is shown.
     void SyncViewChecks();
     void SizePaintBox();

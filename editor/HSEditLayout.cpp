@@ -337,7 +337,16 @@ void THSEditForm::BuildExplorer()
     treeLayout->addWidget(FDisplayTree);
     connect(FDisplayTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             Guarded([this](const QModelIndex& current, const QModelIndex&) { DisplayTreeChange(FTree->NodeOf(current)); }));
-    connect(FDisplayTree, &QTreeView::doubleClicked, this, Guarded([this] { DisplayTreeDblClick(); }));
+    // A double click opens or closes a node as usual, except a picture it
+    // loads: that one is opened to show the picture's hotspots, and stays so.
+    FDisplayTree->setExpandsOnDoubleClick(false);
+    connect(FDisplayTree, &QTreeView::doubleClicked, this, Guarded([this](const QModelIndex& index) {
+        const THSTreeNode* node = FTree->NodeOf(index);
+        const bool loads = node && node == SelectedNode() && node->ImageIndex() == tiPicture;
+        DisplayTreeDblClick();
+        if (!loads && index.isValid())
+            FDisplayTree->setExpanded(index, !FDisplayTree->isExpanded(index));
+    }));
     FDisplayTree->viewport()->installEventFilter(this);
     FDisplayTree->installEventFilter(this);
     FTree->OnDeletion = [this](THSTreeNode* node) { DisplayTreeDeletion(node); };
@@ -360,7 +369,21 @@ void THSEditForm::BuildExplorer()
 
     FHorizontalSplitter->addWidget(FTreeGroupBox);
     FHorizontalSplitter->addWidget(FCoordinatesGroupBox);
-    FHorizontalSplitter->setSizes({kTreeBoxHeight, 748 - kTreeBoxHeight});
+    // The tree box keeps its height; the coordinates box takes what is
+    // left, however little that is on a small map.
+    FCoordinatesGroupBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    FHorizontalSplitter->setStretchFactor(0, 0);
+    FHorizontalSplitter->setStretchFactor(1, 1);
+    PlaceTreeBox();
+}
+
+void THSEditForm::PlaceTreeBox()
+{
+    // Before the window is laid out the splitter has no real height, and
+    // sizes given then shrink the tree box for good.
+    const int height = FHorizontalSplitter->height();
+    const int rest = height - kTreeBoxHeight - FHorizontalSplitter->handleWidth();
+    FHorizontalSplitter->setSizes({kTreeBoxHeight, rest > 0 ? rest : 748 - kTreeBoxHeight});
 }
 
 void THSEditForm::BuildPictureArea()

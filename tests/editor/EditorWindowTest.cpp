@@ -462,6 +462,59 @@ TEST_F(EditorOnMap, TheWindowIsFittedToASmallPictureWithTheLeastRoom)
     });
 }
 
+TEST_F(EditorOnMap, TheTreeBoxKeepsItsHeightOnASmallMap)
+{
+    RunEditor(zones, [&](THSEditForm& editor) {
+        QCoreApplication::processEvents(); // the layout of the fitted size
+        EXPECT_EQ(editor.TreeGroupBox()->height(), 180);
+        // The coordinates box takes what is left, also when the window grows.
+        const int coordinates = editor.CoordinatesGroupBox()->height();
+        editor.resize(editor.width(), editor.height() + 100);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor.TreeGroupBox()->height(), 180);
+        EXPECT_EQ(editor.CoordinatesGroupBox()->height(), coordinates + 100);
+    });
+}
+
+// A press and release, then the double click and its release, as a user's
+// double click comes.
+void DoubleClick(QTreeView* tree, const QModelIndex& index)
+{
+    tree->scrollTo(index);
+    const QPoint at = tree->visualRect(index).center();
+    ASSERT_TRUE(tree->viewport()->rect().contains(at));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+}
+
+TEST_F(EditorOnMap, ADoubleClickOnAPictureNodeLoadsItAndLeavesItOpen)
+{
+    RunEditor(zones, [&](THSEditForm& editor) {
+        QTreeView* tree = editor.DisplayTree();
+        const QModelIndex other = editor.Tree().IndexOf(Node(editor, "other.bmp"));
+        for (const bool expandedBefore : {false, true}) {
+            SCOPED_TRACE(expandedBefore ? "open before" : "closed before");
+            if (editor.PictureFile() == "other.bmp") {
+                editor.SetSelectedNode(Node(editor, "map.bmp"));
+                editor.DisplayTreeDblClick();
+            }
+            tree->setExpanded(other, expandedBefore);
+            DoubleClick(tree, other);
+            EXPECT_EQ(editor.PictureFile(), "other.bmp");
+            EXPECT_TRUE(tree->isExpanded(other));
+        }
+        // The root and the loaded picture's node still open and close.
+        const QModelIndex root = editor.Tree().IndexOf(editor.Tree().FirstNode());
+        DoubleClick(tree, other);
+        EXPECT_FALSE(tree->isExpanded(other));
+        DoubleClick(tree, root);
+        EXPECT_FALSE(tree->isExpanded(root));
+        DoubleClick(tree, root);
+        EXPECT_TRUE(tree->isExpanded(root));
+    });
+}
+
 TEST_F(EditorOnMap, ShowAllOutlinesEveryHotspotOfThePicture)
 {
     RunEditor(zones, [&](THSEditForm& editor) {
