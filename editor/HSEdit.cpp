@@ -305,6 +305,13 @@ void THSEditForm::HintToStatusBar(const QString& hint)
 
 bool THSEditForm::event(QEvent* event)
 {
+    // A window manager frames the window after it is shown, and moves it
+    // when it does.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && FPlaceWhenFramed &&
+        FrameMargins() != FPlacedFrame) {
+        FPlaceWhenFramed = false;
+        GuardEvent([this] { PlaceAtFirstShow(); });
+    }
     if (event->type() == QEvent::StatusTip) {
         GuardEvent([&] { HintToStatusBar(static_cast<QStatusTipEvent*>(event)->tip()); });
         return true;
@@ -321,16 +328,24 @@ void THSEditForm::showEvent(QShowEvent* event)
     GuardEvent([this] { FormShow(); });
 }
 
-void THSEditForm::FormShow()
+void THSEditForm::PlaceAtFirstShow()
 {
-    // Laid out at the window's own size by now.
-    PlaceTreeBox();
     if (FEditorPicture) {
         FitWindow(true);
     } else if (const QScreen* shown = screen()) {
         // Its own size, centred on the screen.
-        move(shown->availableGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        const QSize framed = geometry().marginsAdded(FrameMargins()).size();
+        move(shown->availableGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2));
     }
+}
+
+void THSEditForm::FormShow()
+{
+    // Laid out at the window's own size by now.
+    PlaceTreeBox();
+    PlaceAtFirstShow();
+    FPlacedFrame = FrameMargins();
+    FPlaceWhenFramed = FPlacedFrame.isNull();
     SetNodeIcon(*FTree, FTree->AddChild(nullptr, FWorkCopy->objectName()), tiRoot);
     SetPictureFile(FWorkCopy->PictureFilename());
     FN2->setVisible(false);

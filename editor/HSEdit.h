@@ -16,6 +16,7 @@
 #include "gui/InputTypes.h"
 
 #include <QDate>
+#include <QMargins>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -250,6 +251,10 @@ public:
     // Shows a pop-up menu at a screen position; the menu's own modal run
     // unless a test says otherwise.
     std::function<void(QMenu* menu, QPoint globalPos)> PopupMenu;
+    // The frame the window system draws around the window (title bar and
+    // borders): the platform window's unless a test says otherwise. None
+    // until a window manager has framed the shown window.
+    std::function<QMargins()> FrameMargins;
 
 protected:
     bool event(QEvent* event) override;
@@ -274,6 +279,9 @@ private:
     void ShowPopupWith(QMenu* menu, QPoint globalPos, const std::vector<std::pair<QAction*, QString>>& captions,
                        const std::vector<std::pair<QAction*, bool>>& states);
     void SetTreeReadOnly(bool value);
+    // The window's place when it is first shown: fitted to the picture and
+    // centred, or centred at its own size without one.
+    void PlaceAtFirstShow();
     // The tree box at its own height, the coordinates box below it.
     void PlaceTreeBox();
     // The tick of each view item follows what is shown.
@@ -336,6 +344,10 @@ private:
     TImageList* FTreeImages = nullptr;
     TProgressForm* FProgressForm = nullptr;
     QPointer<class QEventLoop> FModalLoop;
+    // The first placement used a window that had no frame yet: it is made
+    // again once the window manager's frame is known.
+    bool FPlaceWhenFramed = false;
+    QMargins FPlacedFrame;
     QString FHotspotFile;
     TFileStamp FHotspotFileStamp;
 

@@ -28,6 +28,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -74,6 +75,7 @@ void THSEditForm::FormCreate()
     connect(FVerticalSplitter, &QSplitter::splitterMoved, this, Guarded([this] { VerticalSplitterMoved(); }));
 
     PopupMenu = [](QMenu* menu, QPoint globalPos) { menu->exec(globalPos); };
+    FrameMargins = [this] { return windowHandle() ? windowHandle()->frameMargins() : QMargins(); };
 
     FRoundRectOptionsForm = new TRoundRectOptionsForm(this);
     FRoundRectOptionsForm->hide();
