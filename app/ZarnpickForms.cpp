@@ -55,8 +55,9 @@ void TZarnpickForms::MakeMainWindow()
     FForms.ListBrowseMaps = Make<TListBrowseMaps>("ListBrowseMaps", FForms);
     if (!FForms.ListBrowseMaps)
         return;
-    FForms.ListBrowseMaps->EditHotspots = [](TCustomPictozones& pictozones, bool withSave, const QString& picturesDir) {
-        return ::EditHotspots(pictozones, withSave, picturesDir);
+    FForms.ListBrowseMaps->EditHotspots = [](TCustomPictozones& pictozones, bool withSave, const QString& picturesDir,
+                                             const QString& hotspotFile) {
+        return ::EditHotspots(pictozones, withSave, picturesDir, hotspotFile);
     };
     // Its tree now, and the first map decoding on a worker while the window
     // is laid out and shown.

@@ -7,7 +7,11 @@
 //   with the name prompt answered, line write, tree node), against adding
 //   the same line to a sorted list of 10,000 lines;
 // - the report of 10,000 lines to a file, against writing those lines
-//   themselves to a file.
+//   themselves to a file;
+// - removing the loaded picture with its 3,000 hotspots from a working
+//   copy of 10,000 lines, against deleting those lines from a sorted list
+//   and the picture's row (with its 3,000 children) from a plain Qt tree
+//   view showing the same nodes.
 
 #include "HotspotLines.h"
 #include "BenchRatios.h"
@@ -26,7 +30,9 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <cmath>
 #include <memory>
 
@@ -247,6 +253,112 @@ void BM_Lines10kToFile(benchmark::State& state)
 }
 BENCHMARK(BM_Lines10kToFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// 7,000 lines on 70 pictures and 3,000 on "big.bmp", sorted among them.
+QStringList LinesWithABigPicture()
+{
+    QStringList lines = ManyHotspotLines(QStringLiteral("bmp")).mid(0, 7000);
+    for (int h = 0; h < 3000; ++h)
+        lines << QStringLiteral("big.bmp/Place %1=-1;%2,%3;%4,%5;")
+                     .arg(h, 4, 10, QChar(u'0'))
+                     .arg(h % 390)
+                     .arg(h % 50)
+                     .arg(h % 390 + 8)
+                     .arg(h % 50 + 8);
+    return lines;
+}
+
+void BM_EditorRemovePicture3000(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    QImage image(400, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.save(folder.filePath("big.bmp"));
+    const QStringList lines = LinesWithABigPicture();
+    ScriptedDialogs dialogs;
+    const ScopedDialogs scope(dialogs);
+    int left = -1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TPictozones zones;
+        zones.HotspotsDef().AddStrings(lines);
+        zones.SetPicturesDir(folder.path());
+        zones.SetAutoScalePanel(true);
+        zones.LoadPicture(QStringLiteral("big.bmp"));
+        auto editor = std::make_unique<THSEditForm>(nullptr, zones);
+        editor->WithSave = true;
+        editor->show();
+        QApplication::processEvents();
+        THSTreeNode* root = editor->Tree().FirstNode();
+        THSTreeNode* picture = nullptr;
+        for (int i = 0; root && i < root->Count(); ++i)
+            if (root->Child(i)->Text() == QStringLiteral("big.bmp"))
+                picture = root->Child(i);
+        if (!picture || picture->Count() != 3000) {
+            state.SkipWithError("the picture's node was not made");
+            return;
+        }
+        editor->SetSelectedNode(picture);
+        state.ResumeTiming();
+        editor->HotspotRemoveImageClick();
+        QApplication::processEvents(); // the tree's repaint
+        state.PauseTiming();
+        left = editor->WorkCopy()->HotspotsDef().Count();
+        editor.reset();
+        state.ResumeTiming();
+    }
+    if (left != 7000 || !dialogs.Failures.isEmpty())
+        state.SkipWithError("the picture's lines did not go");
+    state.counters["lines left"] = left;
+}
+BENCHMARK(BM_EditorRemovePicture3000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The floor: the same lines out of a sorted list, and the picture's row
+// with its children out of a shown Qt tree view of the same nodes.
+void BM_ListAndTreeRemoveRun3000(benchmark::State& state)
+{
+    const QStringList lines = LinesWithABigPicture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TStringList list(true);
+        list.AddStrings(lines);
+        QStandardItemModel model;
+        QStandardItem* root = new QStandardItem(QStringLiteral("root"));
+        model.appendRow(root); // the model owns it
+        QStandardItem* picture = nullptr;
+        QString previous;
+        for (int i = 0; i < list.Count(); ++i) {
+            const QString name = PictureOfKey(list[i]);
+            if (!picture || name != previous) {
+                picture = new QStandardItem(name);
+                root->appendRow(picture);
+                previous = name;
+            }
+            picture->appendRow(new QStandardItem(list[i].mid(name.size() + 1)));
+        }
+        int row = -1;
+        for (int i = 0; i < root->rowCount(); ++i)
+            if (root->child(i)->text() == QStringLiteral("big.bmp"))
+                row = i;
+        // Expanded as the editor shows it: the root and the loaded picture.
+        QTreeView view;
+        view.setModel(&model);
+        view.expand(root->index());
+        view.expand(root->child(row)->index());
+        view.show();
+        QApplication::processEvents();
+        const int first = list.IndexOf(QStringLiteral("big.bmp/Place 0000=-1;0,0;8,8;"));
+        state.ResumeTiming();
+        list.Delete(first, 3000);
+        root->removeRow(row);
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (list.Count() != 7000)
+            state.SkipWithError("the run did not go");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ListAndTreeRemoveRun3000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -261,6 +373,8 @@ int main(int argc, char** argv)
     reporter.PrintRatio("drag step / repaint of the figure's area", "BM_EditorDragStep", "BM_EditorFigureRepaint");
     reporter.PrintRatio("commit / sorted list add", "BM_EditorCommit10k", "BM_SortedListAdd10k");
     reporter.PrintRatio("report / the lines alone", "BM_Report10kToFile", "BM_Lines10kToFile");
+    reporter.PrintRatio("remove a picture of 3,000 / list and tree", "BM_EditorRemovePicture3000",
+                        "BM_ListAndTreeRemoveRun3000");
     benchmark::Shutdown();
     return 0;
 }

@@ -25,7 +25,7 @@
 
 QPointer<THSEditForm> HSEditForm;
 
-bool EditHotspots(TCustomPictozones& Images, bool WithSave, const QString& PicturesDir)
+bool EditHotspots(TCustomPictozones& Images, bool WithSave, const QString& PicturesDir, const QString& HotspotFile)
 {
     // The folder the caller passes changes nothing: the copy takes its
     // folder from Images.
@@ -34,6 +34,8 @@ bool EditHotspots(TCustomPictozones& Images, bool WithSave, const QString& Pictu
     auto editor = std::make_unique<THSEditForm>(nullptr, Images);
     HSEditForm = editor.get();
     editor->WithSave = WithSave;
+    // The lines the editor starts from are the file as it is now.
+    editor->SetHotspotFile(HotspotFile);
     const int result = editor->ShowModal();
     if (!AcceptsEdits(result, editor->WithSave, editor->Changed()))
         return false;
@@ -180,10 +182,12 @@ void THSEditForm::FormCloseQuery(bool& canClose)
         const int answer = Dialogs().MessageDlg(QStringLiteral("Do you want to save changes to ") +
                                                     FWorkCopy->objectName() + QStringLiteral("?"),
                                                 TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel);
-        if (answer == mrYes)
-            FileSaveClick();
-        else if (answer != mrNo)
+        if (answer == mrYes) {
+            if (!SaveAndExit())
+                canClose = false;
+        } else if (answer != mrNo) {
             canClose = false;
+        }
     } else {
         const int answer = Dialogs().MessageDlg(QStringLiteral("Changes have been made and not saved. Exit anyway?"),
                                                 TMsgDlgType::mtConfirmation, mbYes | mbNo);
@@ -198,21 +202,54 @@ void THSEditForm::FormClose()
     // was before the edit goes back.
     if (FState.DrawingMode)
         EndDrawing(true);
-    if (FState.Moving || FState.Resizing) {
-        FState.Moving = false;
-        FState.Resizing = false;
-        FCursors.SetApplicationCursor(0);
-        RestoreDetachedLine(false);
-    }
+    AbandonDrag();
     Closing = true;
+}
+
+void THSEditForm::AbandonDrag()
+{
+    if (!FState.Moving && !FState.Resizing)
+        return;
+    FState.Moving = false;
+    FState.Resizing = false;
+    FCursors.SetApplicationCursor(0);
+    RestoreDetachedLine(false);
+    UpdateButtons();
 }
 
 void THSEditForm::FileSaveClick()
 {
-    if (FState.Moving || FState.Resizing)
-        return; // the hotspot in hand has no line until the drag ends
+    SaveAndExit();
+}
+
+bool THSEditForm::SaveAndExit()
+{
+    if (!MayOverwriteHotspotFile())
+        return false;
+    // The hotspot in hand has no line until its drag ends: it goes back
+    // where the press found it, and every other change is handed back.
+    AbandonDrag();
     ClosingByButton = true;
     SetModalResult(mrOk);
+    return true;
+}
+
+void THSEditForm::SetHotspotFile(const QString& path)
+{
+    FHotspotFile = path;
+    FHotspotFileStamp = path.isEmpty() ? TFileStamp() : TFileStamp::Of(path);
+}
+
+bool THSEditForm::MayOverwriteHotspotFile()
+{
+    // Only lines handed back reach the file.
+    if (FHotspotFile.isEmpty() || !WithSave || !FChanged)
+        return true;
+    if (TFileStamp::Of(FHotspotFile) == FHotspotFileStamp)
+        return true;
+    return Dialogs().MessageDlg(FHotspotFile + QStringLiteral(" has been changed by another program since it was "
+                                                              "opened. Overwrite it?"),
+                                TMsgDlgType::mtWarning, mbYes | mbNo) == mrYes;
 }
 
 void THSEditForm::FileCancelClick()
@@ -268,6 +305,13 @@ void THSEditForm::HintToStatusBar(const QString& hint)
 
 bool THSEditForm::event(QEvent* event)
 {
+    // A window manager frames the window after it is shown, and moves it
+    // when it does.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && FPlaceWhenFramed &&
+        FrameMargins() != FPlacedFrame) {
+        FPlaceWhenFramed = false;
+        GuardEvent([this] { PlaceAtFirstShow(); });
+    }
     if (event->type() == QEvent::StatusTip) {
         GuardEvent([&] { HintToStatusBar(static_cast<QStatusTipEvent*>(event)->tip()); });
         return true;
@@ -284,14 +328,24 @@ void THSEditForm::showEvent(QShowEvent* event)
     GuardEvent([this] { FormShow(); });
 }
 
-void THSEditForm::FormShow()
+void THSEditForm::PlaceAtFirstShow()
 {
     if (FEditorPicture) {
         FitWindow(true);
     } else if (const QScreen* shown = screen()) {
         // Its own size, centred on the screen.
-        move(shown->availableGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        const QSize framed = geometry().marginsAdded(FrameMargins()).size();
+        move(shown->availableGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2));
     }
+}
+
+void THSEditForm::FormShow()
+{
+    // Laid out at the window's own size by now.
+    PlaceTreeBox();
+    PlaceAtFirstShow();
+    FPlacedFrame = FrameMargins();
+    FPlaceWhenFramed = FPlacedFrame.isNull();
     SetNodeIcon(*FTree, FTree->AddChild(nullptr, FWorkCopy->objectName()), tiRoot);
     SetPictureFile(FWorkCopy->PictureFilename());
     FN2->setVisible(false);

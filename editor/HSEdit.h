@@ -10,11 +10,13 @@
 #include "EditorScene.h"
 #include "EditorState.h"
 #include "EditorView.h"
+#include "FileStamp.h"
 #include "HotspotTree.h"
 #include "Picture.h"
 #include "gui/InputTypes.h"
 
 #include <QDate>
+#include <QMargins>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -95,6 +97,11 @@ public:
     void FormClose();
     void FileSaveClick();
     void FileCancelClick();
+    // The hotspots file the accepted lines will be written to; Save And
+    // Exit asks before it hands back lines over a file that another
+    // program changed after this call. Empty: no file to watch.
+    void SetHotspotFile(const QString& path);
+    QString HotspotFile() const { return FHotspotFile; }
 
     // --- Drawing surface -----------------------------------------------------
     // Picture pixels to screen pixels at the editor's zoom and back.
@@ -139,6 +146,9 @@ public:
     // the refusal thrown on.
     int AddHotspotLine(const THotspotRecord& rec, TRegionHandle region);
     bool DeleteSelectedHotspot();
+    // The lines of a picture node's hotspots (and the regions of the loaded
+    // picture's); the nodes stay. False when there were none.
+    bool DeleteLinesOf(const THSTreeNode& picture);
     void HotspotNewClick();
     void HotspotDefineClick();
     void HotspotDeleteClick();
@@ -241,6 +251,10 @@ public:
     // Shows a pop-up menu at a screen position; the menu's own modal run
     // unless a test says otherwise.
     std::function<void(QMenu* menu, QPoint globalPos)> PopupMenu;
+    // The frame the window system draws around the window (title bar and
+    // borders): the platform window's unless a test says otherwise. None
+    // until a window manager has framed the shown window.
+    std::function<QMargins()> FrameMargins;
 
 protected:
     bool event(QEvent* event) override;
@@ -265,6 +279,11 @@ private:
     void ShowPopupWith(QMenu* menu, QPoint globalPos, const std::vector<std::pair<QAction*, QString>>& captions,
                        const std::vector<std::pair<QAction*, bool>>& states);
     void SetTreeReadOnly(bool value);
+    // The window's place when it is first shown: fitted to the picture and
+    // centred, or centred at its own size without one.
+    void PlaceAtFirstShow();
+    // The tree box at its own height, the coordinates box below it.
+    void PlaceTreeBox();
     // The tick of each view item follows what is shown.
     void SyncViewChecks();
     void SizePaintBox();
@@ -283,6 +302,14 @@ private:
     // selection; a refused one gets its old line back and the error passes.
     void CommitDetachedLine(const THotspotRecord& rec);
     void EndDrag();
+    // A move or resize under way gives its hotspot back as it was before
+    // the press.
+    void AbandonDrag();
+    // Save And Exit: false when the user chose to stay in the editor.
+    bool SaveAndExit();
+    // True unless the hotspots file changed since it was stamped and the
+    // user does not want it overwritten.
+    bool MayOverwriteHotspotFile();
     QSize PictureSize() const;
     bool InPictureArea(int x, int y, int margin) const;
     int DrawingToolCursor() const;
@@ -317,6 +344,12 @@ private:
     TImageList* FTreeImages = nullptr;
     TProgressForm* FProgressForm = nullptr;
     QPointer<class QEventLoop> FModalLoop;
+    // The first placement used a window that had no frame yet: it is made
+    // again once the window manager's frame is known.
+    bool FPlaceWhenFramed = false;
+    QMargins FPlacedFrame;
+    QString FHotspotFile;
+    TFileStamp FHotspotFileStamp;
 
     // Controls.
     std::map<QString, QAction*> FActions;
@@ -349,4 +382,8 @@ extern QPointer<THSEditForm> HSEditForm;
 // Runs the editor modally on a copy of images; true when changed
 // definitions were accepted and copied back. The folder argument is the
 // caller's pictures folder; the editor takes its folder from images.
-bool EditHotspots(TCustomPictozones& Images, bool WithSave, const QString& PicturesDir);
+// HotspotFile names the file the caller writes accepted lines to (empty
+// for none): Save And Exit asks before overwriting changes another
+// program made to it while the editor was open.
+bool EditHotspots(TCustomPictozones& Images, bool WithSave, const QString& PicturesDir,
+                  const QString& HotspotFile = QString());

@@ -82,6 +82,9 @@ void THSEditForm::SaveToFileClick()
                              TMsgDlgType::mtWarning, mbYes | mbNo) != mrYes)
         return;
     FWorkCopy->SaveHotspots(target);
+    // Written by this editor, with the user's consent: not another program's change.
+    if (SameFile(target, FHotspotFile))
+        FHotspotFileStamp = TFileStamp::Of(FHotspotFile);
     SetModified(false);
 }
 

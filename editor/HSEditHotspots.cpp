@@ -11,6 +11,7 @@
 #include "gui/PaintBox.h"
 
 #include <QTreeView>
+#include <algorithm>
 
 bool THSEditForm::ValidateName(const QString& newName, const QString& oldName, const QString& picture)
 {
@@ -84,6 +85,31 @@ bool THSEditForm::DeleteSelectedHotspot()
     SelectHotspot(-1);
     UpdateCountCaption();
     SetModified(true);
+    return true;
+}
+
+bool THSEditForm::DeleteLinesOf(const THSTreeNode& picture)
+{
+    // The picture's hotspot nodes stand for one run of lines: the run goes
+    // in one step, as deleting them one by one would leave it.
+    TStringList& lines = FWorkCopy->HotspotsDef();
+    const int first = picture.HasChildren() ? NodeToLineIndex(*FTree, picture.Child(0)) : -1;
+    if (first < 0 || first >= lines.Count())
+        return false;
+    const int count = std::min(picture.Count(), lines.Count() - first);
+    if (picture.ImageIndex() == tiLoadedPicture) {
+        InvalidateFigure(FState.CurrentRegion);
+        RemoveHandles();
+        for (int k = first; k < first + count; ++k) {
+            TRegionHandle region = lines.Objects(k);
+            if (FRegions.Region(region))
+                FRegions.Delete(region);
+        }
+        FState.CurrentRegionHandle = 0;
+        FState.CurrentRegion.Clear();
+    }
+    lines.Delete(first, count);
+    RebuildRegionIndex();
     return true;
 }
 
@@ -197,13 +223,12 @@ void THSEditForm::HotspotRemoveImageClick()
     if (Dialogs().MessageDlg(QStringLiteral("Delete all Hotspots of Picture: ") + name + QStringLiteral("?"),
                              TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
         return;
-    while (node->HasChildren()) {
-        SetSelectedNode(node->Child(0));
-        if (!DeleteSelectedHotspot())
-            break; // a node without its line: the node goes with its picture below
-    }
-    FTree->DeleteNode(node);
+    // Nothing stays selected; cleared first, so that the tree's current
+    // node does not move to a neighbour while this one goes.
     SetSelectedNode(nullptr);
+    if (DeleteLinesOf(*node))
+        SetModified(true);
+    FTree->DeleteNode(node);
     UpdateCountCaption();
     if (name == PictureFile()) {
         FRegions.Free(FWorkCopy->HotspotsDef());

@@ -28,6 +28,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -74,6 +75,7 @@ void THSEditForm::FormCreate()
     connect(FVerticalSplitter, &QSplitter::splitterMoved, this, Guarded([this] { VerticalSplitterMoved(); }));
 
     PopupMenu = [](QMenu* menu, QPoint globalPos) { menu->exec(globalPos); };
+    FrameMargins = [this] { return windowHandle() ? windowHandle()->frameMargins() : QMargins(); };
 
     FRoundRectOptionsForm = new TRoundRectOptionsForm(this);
     FRoundRectOptionsForm->hide();
@@ -197,10 +199,13 @@ void THSEditForm::BuildMenus()
     file->addAction(Action(QStringLiteral("FileCancel")));
 
     // Each menu sets its items' states when it opens; afterwards the tool
-    // buttons sharing them follow the editor's state again.
+    // buttons sharing them follow the editor's state again. A menu hides
+    // before it runs the chosen item: the buttons' states come back only
+    // after that, or an item the buttons lack (a zoom while drawing) would
+    // be disabled before it ran.
     const auto opening = [this](QMenu* menu, void (THSEditForm::*handler)()) {
         connect(menu, &QMenu::aboutToShow, this, Guarded([this, handler] { (this->*handler)(); }));
-        connect(menu, &QMenu::aboutToHide, this, Guarded([this] { UpdateButtons(); }));
+        connect(menu, &QMenu::aboutToHide, this, Guarded([this] { UpdateButtons(); }), Qt::QueuedConnection);
     };
     opening(file, &THSEditForm::FileMenuClick);
 
@@ -334,7 +339,16 @@ void THSEditForm::BuildExplorer()
     treeLayout->addWidget(FDisplayTree);
     connect(FDisplayTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             Guarded([this](const QModelIndex& current, const QModelIndex&) { DisplayTreeChange(FTree->NodeOf(current)); }));
-    connect(FDisplayTree, &QTreeView::doubleClicked, this, Guarded([this] { DisplayTreeDblClick(); }));
+    // A double click opens or closes a node as usual, except a picture it
+    // loads: that one is opened to show the picture's hotspots, and stays so.
+    FDisplayTree->setExpandsOnDoubleClick(false);
+    connect(FDisplayTree, &QTreeView::doubleClicked, this, Guarded([this](const QModelIndex& index) {
+        const THSTreeNode* node = FTree->NodeOf(index);
+        const bool loads = node && node == SelectedNode() && node->ImageIndex() == tiPicture;
+        DisplayTreeDblClick();
+        if (!loads && index.isValid())
+            FDisplayTree->setExpanded(index, !FDisplayTree->isExpanded(index));
+    }));
     FDisplayTree->viewport()->installEventFilter(this);
     FDisplayTree->installEventFilter(this);
     FTree->OnDeletion = [this](THSTreeNode* node) { DisplayTreeDeletion(node); };
@@ -357,7 +371,21 @@ void THSEditForm::BuildExplorer()
 
     FHorizontalSplitter->addWidget(FTreeGroupBox);
     FHorizontalSplitter->addWidget(FCoordinatesGroupBox);
-    FHorizontalSplitter->setSizes({kTreeBoxHeight, 748 - kTreeBoxHeight});
+    // The tree box keeps its height; the coordinates box takes what is
+    // left, however little that is on a small map.
+    FCoordinatesGroupBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    FHorizontalSplitter->setStretchFactor(0, 0);
+    FHorizontalSplitter->setStretchFactor(1, 1);
+    PlaceTreeBox();
+}
+
+void THSEditForm::PlaceTreeBox()
+{
+    // Before the window is laid out the splitter has no real height, and
+    // sizes given then shrink the tree box for good.
+    const int height = FHorizontalSplitter->height();
+    const int rest = height - kTreeBoxHeight - FHorizontalSplitter->handleWidth();
+    FHorizontalSplitter->setSizes({kTreeBoxHeight, rest > 0 ? rest : 748 - kTreeBoxHeight});
 }
 
 void THSEditForm::BuildPictureArea()

@@ -94,7 +94,10 @@ void THSEditForm::FitWindow(bool centre)
         return;
     if (isMaximized() || isFullScreen())
         return; // the placement of a maximised window is not ours to set
-    const QRect frame = frameGeometry();
+    // The frame as the window system reports it: none yet while no window
+    // manager has framed the window (the first show repeats the fit then).
+    const QMargins margins = FrameMargins();
+    const QRect frame = geometry().marginsAdded(margins);
     const QSize decoration = frame.size() - size();
     TFitParts parts;
     parts.ExplorerWidth = FExplorerPanel->isHidden() ? 0 : FExplorerWidth;

@@ -320,6 +320,22 @@ THSTreeNode* LineIndexToNode(const THSTreeModel& tree, const TStringList& lines,
     return nullptr;
 }
 
+bool IsPicturesFolderLine(const QString& line)
+{
+    // A hotspot line always has its "="; a folder ends with its separator.
+    return !line.contains(u'=') && line.endsWith(u'/');
+}
+
+void SplitTreeKey(const QString& line, QString& picture, QString& target)
+{
+    if (IsPicturesFolderLine(line)) {
+        picture = line;
+        target.clear();
+        return;
+    }
+    SplitKey(line, picture, target);
+}
+
 bool FillTree(THSTreeModel& tree, THSTreeNode* root, const TStringList& lines, const QString& pictureFilename,
               const std::function<bool(int line, int count)>& step)
 {
@@ -329,7 +345,7 @@ bool FillTree(THSTreeModel& tree, THSTreeNode* root, const TStringList& lines, c
     QString pictureText;
     QString targetText;
     for (int i = 0; i < count; ++i) {
-        SplitKey(lines[i], pictureText, targetText);
+        SplitTreeKey(lines[i], pictureText, targetText);
         if (!picture || pictureText != previous) {
             picture = tree.AddChild(root, pictureText);
             tree.SetNodeIcon(picture, pictureText == pictureFilename ? tiLoadedPicture : tiPicture);

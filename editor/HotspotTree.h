@@ -125,6 +125,14 @@ int NodeToLineIndex(const THSTreeModel& tree, const THSTreeNode* node);
 // adjacent). Null for -1 and a line outside the list or the tree.
 THSTreeNode* LineIndexToNode(const THSTreeModel& tree, const TStringList& lines, int lineIndex);
 
+// The pictures-folder line a hotspots file starts with, as this system
+// writes it ("/home/ann/maps/"): no "=" and a trailing "/".
+bool IsPicturesFolderLine(const QString& line);
+// A line's picture and target parts as the tree shows them: those of
+// SplitKey, except that a pictures-folder line is a picture of its own
+// with an unnamed hotspot, as a folder written with "\" is.
+void SplitTreeKey(const QString& line, QString& picture, QString& target);
+
 // Builds the picture and hotspot nodes under root from all lines in order:
 // a picture node for each run of lines of one picture (3 when it is the
 // loaded picture, else 1), a hotspot node per line. step runs after each

@@ -73,8 +73,11 @@ public:
     TSpeedButton* SpeedButton11() const { return FSpeedButton11; }
 
     // Runs the hotspot editor on a picture component; true when the user
-    // accepted changed definitions. Set by the start-up.
-    std::function<bool(TCustomPictozones& pictozones, bool withSave, const QString& picturesDir)> EditHotspots;
+    // accepted changed definitions. hotspotFile is the file they will be
+    // saved to. Set by the start-up.
+    std::function<bool(TCustomPictozones& pictozones, bool withSave, const QString& picturesDir,
+                       const QString& hotspotFile)>
+        EditHotspots;
     // Asks for a new file name; nothing when cancelled. The text-entry
     // dialog unless a test says otherwise.
     std::function<std::optional<QString>()> AskFileName;

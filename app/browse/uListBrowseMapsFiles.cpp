@@ -32,7 +32,9 @@ void TListBrowseMaps::HotSpotEditActionExecute()
     if (!CurrentPictozone() || !EditHotspots || FTabControl1->currentIndex() < 0)
         return;
     TPictozones& zones = *CurrentPictozone()->Pictozones();
-    if (!EditHotspots(zones, true, zones.PicturesDir()))
+    // The editor asks before its lines replace what another program wrote
+    // to the file meanwhile.
+    if (!EditHotspots(zones, true, zones.PicturesDir(), CurrentHsfPath()))
         return;
     DisconnectList();
     struct Reconnect {

@@ -142,6 +142,16 @@ void TStringList::Delete(int index)
     Changed();
 }
 
+void TStringList::Delete(int index, int count)
+{
+    if (index < 0 || count < 0 || index > Count() || count > Count() - index)
+        throw std::out_of_range("TStringList::Delete range out of range");
+    if (count == 0)
+        return;
+    FItems.erase(FItems.begin() + index, FItems.begin() + index + count);
+    Changed();
+}
+
 void TStringList::Clear()
 {
     if (FItems.empty())

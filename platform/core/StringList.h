@@ -45,6 +45,8 @@ public:
     // stays beside it rather than being dropped. Returns the new position.
     int Replace(int index, const QString& line);
     void Delete(int index);
+    // The count lines from index on, in one step (one change notification).
+    void Delete(int index, int count);
     void Clear();
     // Copies lines and slots of another list through Add's rules.
     void AssignFrom(const TStringList& other);

@@ -190,6 +190,80 @@ TEST_F(EditorOnMapCommands, DeletingAHotspotAndThenItsPicture)
     EXPECT_EQ(dialogs.Messages[3].Type, TMsgDlgType::mtConfirmation);
 }
 
+TEST_F(EditorOnMapCommands, RemovingAPictureOfThousandsOfHotspotsTakesItsNodesAtOnce)
+{
+    QStringList many;
+    for (int i = 0; i < 3000; ++i)
+        many << QStringLiteral("map.bmp/P%1=-1;%2,%3;%4,%5;")
+                    .arg(i, 4, 10, QChar(u'0'))
+                    .arg(i % 190)
+                    .arg(i % 90)
+                    .arg(i % 190 + 5)
+                    .arg(i % 90 + 5);
+    zones.HotspotsDef().AddStrings(many);
+    RunEditor(zones, [&](THSEditForm& e) {
+        ASSERT_EQ(e.Regions().Owned(), 3003);
+        e.SetSelectedNode(Node(e, "P1500"));
+        ASSERT_EQ(e.GrabSquares().size(), 4u);
+        e.SetSelectedNode(Node(e, "map.bmp"));
+        int removals = 0;
+        QObject::connect(&e.Tree(), &QAbstractItemModel::rowsAboutToBeRemoved, &e, [&] { ++removals; });
+        dialogs.Answers = {mrYes};
+        e.HotspotRemoveImageClick();
+        // One removal of the picture's node with its sub-tree, not one per hotspot.
+        EXPECT_EQ(removals, 1);
+        EXPECT_EQ(e.WorkCopy()->HotspotsDef().Lines(), QStringList{"other.bmp/Hill=4;0,0;30,0;30,30;0,30;"});
+        EXPECT_EQ(TreeTexts(e), (QStringList{"0 ", "1 other.bmp", "2 Hill"}));
+        EXPECT_EQ(e.TreeGroupBox()->title(), "1 Hotspot");
+        EXPECT_EQ(e.Regions().Owned(), 0);
+        EXPECT_EQ(e.Regions().Count(), 0);
+        EXPECT_EQ(e.EditorPicture(), nullptr);
+        EXPECT_EQ(e.SelectedNode(), nullptr);
+        EXPECT_EQ(e.SelectedIndex(), -1);
+        EXPECT_TRUE(e.GrabSquares().empty());
+        EXPECT_EQ(e.State().CurrentRegionHandle, 0u);
+        EXPECT_EQ(e.State().CurrentRegion.TargetName, "");
+        EXPECT_TRUE(e.Modified());
+    });
+    EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("; ").toStdString();
+}
+
+TEST_F(EditorOnMapCommands, RemovingAnotherPictureKeepsTheLoadedOnesHotspotsOnTheirLines)
+{
+    RunEditor(zones, [&](THSEditForm& e) {
+        e.SetSelectedNode(Node(e, "other.bmp"));
+        dialogs.Answers = {mrYes};
+        e.HotspotRemoveImageClick();
+        EXPECT_EQ(TreeTexts(e), (QStringList{"0 ", "3 map.bmp", "2 Cape", "2 Lake", "2 Reef"}));
+        ASSERT_NE(e.EditorPicture(), nullptr);
+        EXPECT_EQ(e.Regions().Count(), 3);
+        // A press still finds each hotspot's own line.
+        for (const auto& [at, name] : {std::pair{QPoint(20, 20), QString("Lake")}, {QPoint(120, 40), QString("Reef")}}) {
+            e.PaintBox1MouseDown(TMouseButton::mbLeft, ssLeft, at.x(), at.y());
+            e.PaintBox1MouseUp(TMouseButton::mbLeft, 0, at.x(), at.y());
+            ASSERT_NE(e.SelectedNode(), nullptr);
+            EXPECT_EQ(e.SelectedNode()->Text(), name);
+            EXPECT_EQ(e.State().CurrentRegion.TargetName, name);
+        }
+        EXPECT_TRUE(e.Modified());
+
+        // A picture node without hotspots goes without a change to the lines.
+        e.SetSelectedNode(Node(e, "Cape"));
+        dialogs.Answers = {mrYes, mrYes, mrYes, mrYes};
+        for (const char* name : {"Cape", "Lake", "Reef"}) {
+            e.SetSelectedNode(Node(e, name));
+            e.HotspotDeleteClick();
+        }
+        e.SetModified(false);
+        e.SetSelectedNode(Node(e, "map.bmp"));
+        e.HotspotRemoveImageClick();
+        EXPECT_EQ(TreeTexts(e), QStringList{"0 "});
+        EXPECT_EQ(e.EditorPicture(), nullptr);
+        EXPECT_FALSE(e.Modified());
+    });
+    EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("; ").toStdString();
+}
+
 TEST_F(EditorOnMapCommands, RenamingInTheTree)
 {
     const bool accepted = RunEditor(zones, [&](THSEditForm& e) {
@@ -275,6 +349,50 @@ TEST_F(EditorOnMapCommands, ClosingInTheMiddleOfARedefinitionKeepsTheHotspot)
     EXPECT_EQ(zones.HotspotsDef().Count(), 4);
 }
 
+TEST_F(EditorOnMapCommands, SavingWhileAHotspotIsDraggedSavesEveryOtherChange)
+{
+    // The hotspot in hand goes back to its shape of before the press.
+    struct Case {
+        const char* Name;
+        bool CloseBox; // else Save And Exit
+        QPoint Press;  // inside Lake, or on its first grab square
+    };
+    const Case cases[] = {
+        {"close box, Yes, during a move", true, {20, 20}},
+        {"close box, Yes, during a resize", true, {10, 10}},
+        {"Save And Exit during a move", false, {20, 20}},
+        {"Save And Exit during a resize", false, {10, 10}},
+    };
+    const QStringList before = zones.HotspotsDef().Lines();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dialogs.Messages.clear();
+        dialogs.Inputs = {QString("Keep")};
+        bool dragging = false;
+        const bool accepted = RunEditor(zones, [&](THSEditForm& e) {
+            DrawTriangle(e);
+            e.SetSelectedNode(Node(e, "Lake"));
+            e.PaintBox1MouseDown(TMouseButton::mbLeft, ssLeft, c.Press.x(), c.Press.y());
+            e.PaintBox1MouseMove(ssLeft, c.Press.x() + 15, c.Press.y() + 5);
+            dragging = e.State().Moving || e.State().Resizing;
+            dialogs.Answers = {mrYes};
+            if (c.CloseBox)
+                e.close();
+            else
+                e.FileSaveClick();
+        });
+        EXPECT_TRUE(dragging);
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(zones.HotspotsDef().Lines(),
+                  (QStringList{"map.bmp/Cape=-2;150,50;190,90;10,10;", "map.bmp/Keep=3;60,60;90,60;90,90;",
+                               "map.bmp/Lake=-1;10,10;50,40;", "map.bmp/Reef=-3;100,20;140,60;",
+                               "other.bmp/Hill=4;0,0;30,0;30,30;0,30;"}));
+        EXPECT_EQ(Texts(dialogs), c.CloseBox ? QStringList{"Do you want to save changes to ?"} : QStringList());
+        zones.HotspotsDef().Clear();
+        zones.HotspotsDef().AddStrings(before);
+    }
+}
+
 TEST_F(EditorOnMapCommands, SavingToAFileAndLoadingItBack)
 {
     const QString file = dir.filePath("copy.hsf");
@@ -307,6 +425,27 @@ TEST_F(EditorOnMapCommands, SavingToAFileAndLoadingItBack)
                                    .toUtf8());
     EXPECT_EQ(zones.HotspotsDef().Count(), 4);
     EXPECT_TRUE(dialogs.Errors.isEmpty());
+}
+
+TEST_F(EditorOnMapCommands, TheFolderLineOfALoadedFileIsAPictureNodeOfItsOwn)
+{
+    // As this system writes the folder, and as the old program did.
+    for (const QString& folder : {dir.path() + "/", QString("C:\\maps\\World\\")}) {
+        SCOPED_TRACE(folder.toStdString());
+        const QString file = dir.filePath("loaded.hsf");
+        WriteBytes(file, (folder + "\r\nmap.bmp/Lake=-1;10,10;50,40;\r\n").toUtf8());
+        RunEditor(zones, [&](THSEditForm& e) {
+            dialogs.FileNames = {file};
+            e.LoadFromFileClick();
+            EXPECT_EQ(TreeTexts(e), (QStringList{"0 ", "1 " + folder, "2 ", "1 map.bmp", "2 Lake"}));
+            EXPECT_EQ(e.TreeGroupBox()->title(), "2 Hotspots");
+            // Every hotspot node still reaches its own line.
+            EXPECT_EQ(NodeToLineIndex(e.Tree(), e.Tree().Item(2)), e.WorkCopy()->HotspotsDef().IndexOf(folder));
+            e.SetSelectedNode(Node(e, "Lake"));
+            EXPECT_EQ(e.CoordinatesGroupBox()->title(), "Rectangle");
+        });
+    }
+    EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("; ").toStdString();
 }
 
 TEST_F(EditorOnMapCommands, SavingSettlesTheNameBeforeAskingToReplaceIt)

@@ -2,10 +2,12 @@
 // the zooms the editor offers; each ends with the exact definition lines.
 
 #include "EditorFixture.h"
+#include "EditorGeometry.h"
 #include "RoundRectOpt.h"
 #include "gui/PaintBox.h"
 
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTreeView>
 #include <QSpinBox>
@@ -125,6 +127,69 @@ TEST_F(EditorMouse, AClickTenPixelsAwayAddsACorner)
             Click(e, p.x(), p.y());
     });
     EXPECT_EQ(lines, With("", "Pond=4;10,10;40,10;40,30;20,10;"));
+}
+
+// Chooses an item of the View menu as a user does: the menu opens (its
+// items take their states) and the item is clicked.
+void ChooseFromViewMenu(THSEditForm& e, const QString& action)
+{
+    QMenu* view = e.menuBar()->findChild<QMenu*>("ViewMenu");
+    ASSERT_NE(view, nullptr);
+    view->popup(e.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    const QPoint at = view->actionGeometry(e.Action(action)).center();
+    QTest::mouseMove(view, at);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->isVisible());
+}
+
+TEST_F(EditorMouse, TheViewMenuWorksWhileAPolygonIsDrawn)
+{
+    struct Case {
+        const char* Item;
+        int StartZoom;
+        int Zoom; // after the item
+        bool ExplorerShown;
+    };
+    const Case cases[] = {
+        {"ViewZoomIn", 100, 125, true},
+        {"ViewZoomOut", 100, 75, true},
+        {"ViewZoom100", 200, 100, true},
+        {"ViewShowExplorer", 100, 100, false},
+    };
+    // Picture points that survive a trip to the screen and back at these zooms.
+    const QPoint corners[] = {{12, 12}, {40, 12}, {40, 32}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Item);
+        dialogs.Inputs = {QString("Pond")};
+        const QStringList lines = At(c.StartZoom, [&](THSEditForm& e) {
+            e.HotspotNewClick();
+            for (const QPoint p : {corners[0], corners[1]}) {
+                const QPoint at = ::ToScreen(p, c.StartZoom);
+                Click(e, at.x(), at.y());
+            }
+            ChooseFromViewMenu(e, c.Item);
+            EXPECT_EQ(e.Zoom(), c.Zoom);
+            EXPECT_EQ(e.ExplorerPanel()->isVisible(), c.ExplorerShown);
+            ASSERT_TRUE(e.State().DrawingMode);
+            EXPECT_EQ(e.StatusText(3), "Drawing New Hotspot. Press Esc to cancel.");
+            // The corners so far stay where they were on the picture.
+            EXPECT_EQ(e.State().CurrentRegion.Count, 2);
+            EXPECT_EQ(e.State().CurrentRegion.P(1), corners[0]);
+            EXPECT_EQ(e.State().CurrentRegion.P(2), corners[1]);
+            // The tool buttons keep to their rule while drawing.
+            for (const char* name : {"ViewZoomIn", "ViewZoomOut", "ViewZoom100", "ViewShowExplorer", "HotspotNew"})
+                EXPECT_FALSE(e.Action(name)->isEnabled()) << name;
+            const QPoint third = ::ToScreen(corners[2], c.Zoom);
+            Click(e, third.x(), third.y());
+            const QPoint close = ::ToScreen(corners[0], c.Zoom) + QPoint(1, 1);
+            Click(e, close.x(), close.y());
+            EXPECT_FALSE(e.State().DrawingMode);
+        });
+        EXPECT_EQ(lines, With("", "Pond=3;12,12;40,12;40,32;"));
+        EXPECT_TRUE(dialogs.Inputs.empty());
+    }
 }
 
 TEST_F(EditorMouse, The101stClickClosesAPolygonOf100Corners)

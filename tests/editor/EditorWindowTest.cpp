@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -459,6 +460,104 @@ TEST_F(EditorOnMap, TheWindowIsFittedToASmallPictureWithTheLeastRoom)
         // 160 + 200 + 8 and 19 + 100 + 32 are below the least room.
         EXPECT_EQ(editor.width(), 480);
         EXPECT_EQ(editor.height(), 260 + editor.menuBar()->sizeHint().height());
+    });
+}
+
+TEST_F(EditorOnMap, TheFirstFitIsMadeAgainWhenTheWindowManagerFramesTheWindow)
+{
+    // A window manager adds its frame (here 1 pixel at the sides, a title
+    // bar of 20 and a bottom edge of 5) after the window is shown, and
+    // moves the window as it does.
+    const QMargins frame(1, 20, 1, 5);
+    struct Case {
+        const char* Name;
+        QSize Picture;
+    };
+    const Case cases[] = {{"larger than the screen", {4000, 3000}}, {"small", {200, 100}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WritePicture(dir.filePath("shown.bmp"), c.Picture.width(), c.Picture.height(), Qt::white);
+        zones.LoadPicture("shown.bmp");
+        THSEditForm editor(nullptr, zones);
+        editor.WithSave = true;
+        bool framed = false;
+        editor.FrameMargins = [&] { return framed ? frame : QMargins(); };
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        const QRect screen = editor.screen()->availableGeometry();
+        const QSize unframed = editor.size();
+        framed = true;
+        QMoveEvent moved(editor.pos() + QPoint(1, 20), editor.pos());
+        QApplication::sendEvent(&editor, &moved);
+        // The window with its frame fits the screen, centred on it.
+        const QRect outer = editor.geometry().marginsAdded(frame);
+        if (c.Picture.width() > screen.width()) {
+            EXPECT_EQ(unframed, screen.size());
+            EXPECT_EQ(outer.size(), screen.size());
+        } else {
+            EXPECT_EQ(editor.size(), unframed);
+        }
+        EXPECT_EQ(editor.pos() - screen.topLeft(),
+                  QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2));
+        // Once framed, the window's size is the user's.
+        const QSize chosen = editor.size() - QSize(50, 40);
+        editor.resize(chosen);
+        QMoveEvent again(editor.pos() + QPoint(5, 5), editor.pos());
+        QApplication::sendEvent(&editor, &again);
+        EXPECT_EQ(editor.size(), chosen);
+    }
+}
+
+TEST_F(EditorOnMap, TheTreeBoxKeepsItsHeightOnASmallMap)
+{
+    RunEditor(zones, [&](THSEditForm& editor) {
+        QCoreApplication::processEvents(); // the layout of the fitted size
+        EXPECT_EQ(editor.TreeGroupBox()->height(), 180);
+        // The coordinates box takes what is left, also when the window grows.
+        const int coordinates = editor.CoordinatesGroupBox()->height();
+        editor.resize(editor.width(), editor.height() + 100);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor.TreeGroupBox()->height(), 180);
+        EXPECT_EQ(editor.CoordinatesGroupBox()->height(), coordinates + 100);
+    });
+}
+
+// A press and release, then the double click and its release, as a user's
+// double click comes.
+void DoubleClick(QTreeView* tree, const QModelIndex& index)
+{
+    tree->scrollTo(index);
+    const QPoint at = tree->visualRect(index).center();
+    ASSERT_TRUE(tree->viewport()->rect().contains(at));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+}
+
+TEST_F(EditorOnMap, ADoubleClickOnAPictureNodeLoadsItAndLeavesItOpen)
+{
+    RunEditor(zones, [&](THSEditForm& editor) {
+        QTreeView* tree = editor.DisplayTree();
+        const QModelIndex other = editor.Tree().IndexOf(Node(editor, "other.bmp"));
+        for (const bool expandedBefore : {false, true}) {
+            SCOPED_TRACE(expandedBefore ? "open before" : "closed before");
+            if (editor.PictureFile() == "other.bmp") {
+                editor.SetSelectedNode(Node(editor, "map.bmp"));
+                editor.DisplayTreeDblClick();
+            }
+            tree->setExpanded(other, expandedBefore);
+            DoubleClick(tree, other);
+            EXPECT_EQ(editor.PictureFile(), "other.bmp");
+            EXPECT_TRUE(tree->isExpanded(other));
+        }
+        // The root and the loaded picture's node still open and close.
+        const QModelIndex root = editor.Tree().IndexOf(editor.Tree().FirstNode());
+        DoubleClick(tree, other);
+        EXPECT_FALSE(tree->isExpanded(other));
+        DoubleClick(tree, root);
+        EXPECT_FALSE(tree->isExpanded(root));
+        DoubleClick(tree, root);
+        EXPECT_TRUE(tree->isExpanded(root));
     });
 }
 

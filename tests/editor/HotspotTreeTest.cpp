@@ -35,7 +35,7 @@ protected:
             SCOPED_TRACE(node->Text().toStdString());
             ASSERT_LT(k, lines.Count());
             QString picture, target;
-            SplitKey(lines[k], picture, target);
+            SplitTreeKey(lines[k], picture, target);
             EXPECT_EQ(node->Text(), target);
             EXPECT_EQ(node->Parent()->Text(), picture);
             EXPECT_EQ(NodeToLineIndex(tree, node), k);
@@ -154,10 +154,10 @@ TEST_F(TreeMirror, LinesWithoutSeparatorsAndPicturesDifferingInCase)
     // not adjacent.
     Fill({"/maps/World/", "map.jpg/A=-1;0,0;5,5;", "MAP.jpg/B=-1;0,0;5,5;", "map.jpg/C=-1;0,0;5,5;", "noslash"},
          "map.jpg");
-    EXPECT_EQ(Texts(), (QStringList{"0 ", "1 ", "2 maps/World/", "3 map.jpg", "2 A", "1 MAP.jpg", "2 B", "3 map.jpg",
+    EXPECT_EQ(Texts(), (QStringList{"0 ", "1 /maps/World/", "2 ", "3 map.jpg", "2 A", "1 MAP.jpg", "2 B", "3 map.jpg",
                                     "2 C", "1 noslash", "2 "}));
-    // Each run of lines has its picture node; a line without "/" is a
-    // picture of its own with one unnamed hotspot.
+    // Each run of lines has its picture node; the folder line and a line
+    // without "/" are pictures of their own with one unnamed hotspot.
     const int nodes[] = {2, 4, 6, 8, 10};
     for (int k = 0; k < lines.Count(); ++k) {
         EXPECT_EQ(NodeToLineIndex(tree, tree.Item(nodes[k])), k);

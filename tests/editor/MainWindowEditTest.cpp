@@ -36,8 +36,8 @@ protected:
     {
         window = std::make_unique<TListBrowseMaps>(forms, timers);
         // As the start-up wires it.
-        window->EditHotspots = [](TCustomPictozones& zones, bool withSave, const QString& dir) {
-            return EditHotspots(zones, withSave, dir);
+        window->EditHotspots = [](TCustomPictozones& zones, bool withSave, const QString& dir, const QString& file) {
+            return EditHotspots(zones, withSave, dir, file);
         };
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -164,6 +164,102 @@ TEST_F(EditFromMainWindow, DrawingDraggingRenamingAndDeletingReachTheFile)
     EXPECT_EQ(ReadBytes(ProgramFolder() + "Europe/Europe.hsf"),
               "Europe.bmp/Espana=-3;160,160;260,260;\r\nEurope.bmp/France=-1;60,55;170,160;\r\n"
               "Europe.bmp/Lake=3;300,200;350,200;350,250;\r\n");
+}
+
+TEST_F(EditFromMainWindow, SaveAndExitAsksBeforeOverwritingAnotherProgramsChange)
+{
+    const QString file = ProgramFolder() + "Europe/Europe.hsf";
+    const QString question = file + " has been changed by another program since it was opened. Overwrite it?";
+    const QByteArray appended = QByteArray(kFile) + "Europe.bmp/Malta=-1;5,5;9,9;\r\n";
+    const QByteArray edited = "Europe.bmp/France=-1;50,50;150,150;\r\nEurope.bmp/Italy=-1;300,10;350,90;\r\n"
+                              "Europe.bmp/Spain=-3;160,160;260,260;\r\n";
+    // What another program does to the file while the editor is open.
+    const auto append = [&] { WriteBytes(file, appended); };
+    const auto touch = [&] {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(2),
+                                  QFileDevice::FileModificationTime));
+    };
+    const auto remove = [&] { ASSERT_TRUE(QFile::remove(file)); };
+    struct Case {
+        const char* Name;
+        std::function<void()> Meanwhile;
+        bool CloseBox; // else Save And Exit
+        std::deque<int> Answers;
+        QStringList Asked;
+        bool StaysOpen;
+        std::optional<QByteArray> After; // the file then; nothing: no file
+    };
+    const std::vector<Case> cases = {
+        {"nobody else", [] {}, false, {}, {}, false, edited},
+        {"a line appended, No", append, false, {mrNo}, {question}, true, appended},
+        {"a line appended, Yes", append, false, {mrYes}, {question}, false, edited},
+        {"a later time alone, No", touch, false, {mrNo}, {question}, true, QByteArray(kFile)},
+        {"removed, Yes", remove, false, {mrYes}, {question}, false, edited},
+        {"close box, Yes, then No", append, true, {mrYes, mrNo}, {"Do you want to save changes to ?", question}, true,
+         appended},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteBytes(file, kFile);
+        window->TabControl1Change();
+        dialogs.Messages.clear();
+        dialogs.Answers = c.Answers;
+        Edit([&](THSEditForm& editor) {
+            editor.WorkCopy()->HotspotsDef().Add("Europe.bmp/Italy=-1;300,10;350,90;");
+            editor.SetModified(true);
+            c.Meanwhile();
+            if (c.CloseBox) {
+                editor.close();
+                EXPECT_EQ(editor.isVisible(), c.StaysOpen);
+            } else {
+                editor.FileSaveClick();
+                EXPECT_EQ(editor.ModalResult() == mrNone, c.StaysOpen);
+            }
+            // The changes stay with the editor that stays open.
+            EXPECT_TRUE(editor.WorkCopy()->HotspotsDef().Lines().contains("Europe.bmp/Italy=-1;300,10;350,90;"));
+        });
+        QStringList asked;
+        for (const RecordedMessage& m : dialogs.Messages) {
+            if (m.Text != "Missing Cursor file")
+                asked << m.Text;
+            if (m.Text == question) {
+                EXPECT_EQ(m.Type, TMsgDlgType::mtWarning);
+                EXPECT_EQ(m.Buttons, unsigned(mbYes | mbNo));
+            }
+        }
+        EXPECT_EQ(asked, c.Asked);
+        if (c.After) {
+            EXPECT_EQ(ReadBytes(file), *c.After);
+        } else {
+            EXPECT_FALSE(QFile::exists(file));
+        }
+    }
+}
+
+TEST_F(EditFromMainWindow, SavingToTheWatchedFileInTheEditorIsNoOtherProgramsChange)
+{
+    const QString file = ProgramFolder() + "Europe/Europe.hsf";
+    Open();
+    Edit([&](THSEditForm& editor) {
+        editor.WorkCopy()->HotspotsDef().Add("Europe.bmp/Italy=-1;300,10;350,90;");
+        editor.SetModified(true);
+        dialogs.FileNames = {file};
+        dialogs.Answers = {mrYes}; // replace it
+        editor.SaveToFileClick();
+        editor.WorkCopy()->HotspotsDef().Add("Europe.bmp/Malta=-1;5,5;9,9;");
+        editor.SetModified(true);
+        editor.FileSaveClick();
+    });
+    QStringList asked;
+    for (const RecordedMessage& m : dialogs.Messages)
+        if (m.Text != "Missing Cursor file")
+            asked << m.Text;
+    EXPECT_EQ(asked, QStringList{file + " already exists.\rDo you want to replace it?"});
+    EXPECT_EQ(ReadBytes(file), "Europe.bmp/France=-1;50,50;150,150;\r\nEurope.bmp/Italy=-1;300,10;350,90;\r\n"
+                               "Europe.bmp/Malta=-1;5,5;9,9;\r\nEurope.bmp/Spain=-3;160,160;260,260;\r\n");
 }
 
 TEST_F(EditFromMainWindow, CancelAndExitLeavesMapAndFileAsTheyWere)

@@ -84,6 +84,24 @@ TEST(StringList, UnsortedKeepsOrderAndDuplicates)
     EXPECT_EQ(list.Lines(), (QStringList{"z", "a", "B"}));
 }
 
+TEST(StringList, DeletingARunOfLines)
+{
+    TStringList list(true);
+    int changes = 0;
+    list.AddStrings(QStringList{"a", "b", "c", "d", "e"});
+    list.SetObject(4, 7);
+    list.OnChange = [&] { ++changes; };
+    list.Delete(1, 3);
+    EXPECT_EQ(list.Lines(), (QStringList{"a", "e"}));
+    EXPECT_EQ(list.Objects(1), 7u);
+    EXPECT_EQ(changes, 1);
+    list.Delete(2, 0);
+    EXPECT_EQ(changes, 1) << "nothing deleted, nothing changed";
+    for (const auto& [index, count] : {std::pair{-1, 1}, {0, 3}, {3, 0}, {1, -1}})
+        EXPECT_THROW(list.Delete(index, count), std::out_of_range) << index << ", " << count;
+    EXPECT_EQ(list.Lines(), (QStringList{"a", "e"}));
+}
+
 TEST(StringList, AssignIntoSortedListAppliesTheDuplicateRule)
 {
     TStringList source;
