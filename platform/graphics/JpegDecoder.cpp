@@ -2,6 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "graphics/JpegBudget.h"
+#include "graphics/JpegScans.h"
 #include "graphics/PictureFile.h"
 #include "graphics/PictureLimits.h"
 #include "graphics/PictureMemory.h"
@@ -73,33 +74,68 @@ void OnMessage(j_common_ptr info, int level)
 
 void IgnoreOutput(j_common_ptr) {}
 
+constexpr const char* TooManyScans = "Too many scans in a progressive picture";
+constexpr const char* ScansTooCostly = "Too many scans for the size of the picture";
+
+qint64 BlocksOf(const jpeg_component_info& component)
+{
+    return qint64(component.width_in_blocks) * component.height_in_blocks;
+}
+
+// The work of the scan libjpeg has just read the header of (see JpegBudget.h).
+qint64 WorkOfCurrentScan(const jpeg_decompress_struct& info)
+{
+    qint64 blocks = 0;
+    for (int i = 0; i < info.comps_in_scan; ++i)
+        blocks += BlocksOf(*info.cur_comp_info[i]);
+    return blocks * JpegScanBlockWork(info.progressive_mode, info.Ss, info.Se, info.Ah);
+}
+
+// The same for a scan header found ahead of libjpeg. A component the frame
+// does not have (libjpeg refuses the scan) counts as the largest one.
+qint64 WorkOfScan(const jpeg_decompress_struct& info, const JpegScanHeader& scan)
+{
+    qint64 largest = 0;
+    for (int c = 0; c < info.num_components; ++c)
+        largest = std::max(largest, BlocksOf(info.comp_info[c]));
+    qint64 blocks = 0;
+    for (int i = 0; i < std::min(scan.Components, int(scan.ComponentIds.size())); ++i) {
+        qint64 component = largest;
+        for (int c = 0; c < info.num_components; ++c)
+            if (info.comp_info[c].component_id == scan.ComponentIds[size_t(i)])
+                component = BlocksOf(info.comp_info[c]);
+        blocks += component;
+    }
+    return blocks * JpegScanBlockWork(info.progressive_mode, scan.Ss, scan.Se, scan.Ah);
+}
+
 // libjpeg's progress monitor comes first, so libjpeg's pointer to it also
 // points to the whole.
 struct WorkMeter {
     jpeg_progress_mgr Pub;
     bool ReadingScans = false; // scans are read into the coefficient buffer
-    qint64 ScanPixels = 0; // gone over by the scans read so far
+    int ScansCharged = 0;
+    qint64 ScanWork = 0; // of the scans read so far and the one begun
     qint64 ScanBudget = 0; // see JpegBudget.h
 };
 
+// Charges each scan before libjpeg decodes it, as the header check did: the
+// decoder never spends beyond the budget even where it reads the file
+// otherwise than that check.
 void OnProgress(j_common_ptr info)
 {
     if (!info->is_decompressor)
         return;
     const auto* decoder = reinterpret_cast<j_decompress_ptr>(info);
     if (decoder->input_scan_number > MaxScans)
-        Abort(info, "Too many scans in a progressive picture");
+        Abort(info, TooManyScans);
     WorkMeter& meter = *reinterpret_cast<WorkMeter*>(info->progress);
-    if (!meter.ReadingScans)
+    if (!meter.ReadingScans || decoder->input_scan_number == meter.ScansCharged)
         return;
-    // While scans are read, each call comes before one row of the current
-    // scan's blocks: v_samp_factor block rows of each of its components.
-    for (int i = 0; i < decoder->comps_in_scan; ++i) {
-        const jpeg_component_info& component = *decoder->cur_comp_info[i];
-        meter.ScanPixels += qint64(component.width_in_blocks) * component.v_samp_factor * DCTSIZE2;
-    }
-    if (meter.ScanPixels > meter.ScanBudget)
-        Abort(info, "Too many scans for the size of the picture");
+    meter.ScansCharged = decoder->input_scan_number;
+    meter.ScanWork += WorkOfCurrentScan(*decoder);
+    if (meter.ScanWork > meter.ScanBudget)
+        Abort(info, ScansTooCostly);
 }
 
 // a * b / 255, rounded.
@@ -159,18 +195,18 @@ public:
         jpeg_read_header(&FInfo, TRUE);
     }
 
-    // After ReadHeader: the bytes from the first scan on.
-    qint64 ScanBytes() const { return qint64(FInfo.src->bytes_in_buffer); }
+    // After ReadHeader: the bytes from the first scan's data on.
+    qint64 BytesAfterHeader() const { return qint64(FInfo.src->bytes_in_buffer); }
 
-    // After ReadHeader: 64 for each coefficient block of each component.
-    qint64 CoefficientPixels() const
+    // After ReadHeader: the coefficient blocks of all components.
+    qint64 Blocks() const
     {
-        qint64 pixels = 0;
+        qint64 blocks = 0;
         for (int i = 0; i < FInfo.num_components; ++i)
-            pixels += qint64(FInfo.comp_info[i].width_in_blocks) * FInfo.comp_info[i].height_in_blocks * DCTSIZE2;
-        return pixels;
+            blocks += BlocksOf(FInfo.comp_info[i]);
+        return blocks;
     }
-    void SetScanBudget(qint64 pixels) { FMeter.ScanBudget = pixels; }
+    void SetScanBudget(qint64 work) { FMeter.ScanBudget = work; }
 
     // One pass of jpeg_read_scanlines straight into rows [first, end) of
     // an image of the header's size; the rows before first are skipped
@@ -253,10 +289,20 @@ QImage DecodeJpeg(const QByteArray& data, const TInputLimits& limits, int thread
     if (width == 0 || height == 0) // libjpeg refuses these itself; never hand out an empty picture
         Throw(QStringLiteral("Picture has no pixels"));
     CheckPictureSize(width, height, limits, QStringLiteral("JPEG error: Picture is too large: "));
-    const qint64 scanBytes = decoder.ScanBytes();
+    // The rest of the file's scans, found from their markers: the data the
+    // picture has, and the work its scans will cost.
+    const JpegScanWalk walk = WalkJpegScans(data, data.size() - decoder.BytesAfterHeader(), MaxScans - 1);
+    const qint64 scanBytes = walk.EntropyBytes;
     if (width * height > JpegPixelBudget(scanBytes))
         Throw(QStringLiteral("Too little data for a picture of %1 x %2 pixels (%3 bytes)").arg(width).arg(height).arg(scanBytes));
-    const qint64 scanBudget = JpegScanBudget(decoder.CoefficientPixels());
+    if (walk.TooManyScans)
+        Throw(QString::fromLatin1(TooManyScans));
+    const qint64 scanBudget = JpegScanBudget(decoder.Blocks());
+    qint64 scanWork = WorkOfCurrentScan(info);
+    for (const JpegScanHeader& scan : walk.Scans)
+        scanWork += WorkOfScan(info, scan);
+    if (scanWork > scanBudget)
+        Throw(QString::fromLatin1(ScansTooCostly));
     decoder.SetScanBudget(scanBudget);
     info.out_color_space = OutputSpaceFor(info);
 
