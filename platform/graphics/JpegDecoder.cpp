@@ -9,9 +9,6 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <future>
-#include <optional>
-#include <system_error>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
 #include <cstring>
 
@@ -22,9 +19,6 @@ namespace {
 // Progressive data is re-read once per scan: a file of endless tiny scans
 // would keep us busy for hours (TurboJPEG's optional scan limit is the same).
 constexpr int MaxScans = 500;
-
-// Pictures from this size on are decoded in two bands at once.
-constexpr qint64 kBandedPixels = qint64(1) << 20;
 
 // Rows offered to libjpeg per call; it fills what one step of its pipeline
 // yields, so more rows save calls without costing memory.
@@ -208,29 +202,24 @@ public:
     }
     void SetScanBudget(qint64 work) { FMeter.ScanBudget = work; }
 
-    // One pass of jpeg_read_scanlines straight into rows [first, end) of
-    // an image of the header's size; the rows before first are skipped
-    // (their data is read, their pixels are not made). No
-    // jpeg_finish_decompress, since whatever follows the last row cannot
-    // change the picture.
-    void ReadPixels(uchar* bits, qsizetype bytesPerLine, JDIMENSION first, JDIMENSION end)
+    // One pass of jpeg_read_scanlines straight into the rows of an image of
+    // the header's size; no jpeg_finish_decompress, since whatever follows
+    // the last row cannot change the picture.
+    void ReadPixels(uchar* bits, qsizetype bytesPerLine)
     {
         FMeter.ReadingScans = true; // a file of several scans is read whole here
         jpeg_start_decompress(&FInfo);
         FMeter.ReadingScans = false;
         if (FInfo.output_width != FInfo.image_width || FInfo.output_height != FInfo.image_height || FInfo.output_components != 4)
             Abort(reinterpret_cast<j_common_ptr>(&FInfo), "Unexpected output layout");
-        end = std::min(end, FInfo.output_height);
-        if (first > 0 && jpeg_skip_scanlines(&FInfo, first) != first)
-            Abort(reinterpret_cast<j_common_ptr>(&FInfo), "Decoder could not skip rows");
         const bool fromCmyk = FInfo.out_color_space == JCS_CMYK;
         const bool inverted = FInfo.saw_Adobe_marker;
         JSAMPROW rows[RowsPerCall];
-        while (FInfo.output_scanline < end) {
-            const JDIMENSION top = FInfo.output_scanline;
-            const JDIMENSION count = std::min(RowsPerCall, end - top);
+        while (FInfo.output_scanline < FInfo.output_height) {
+            const JDIMENSION first = FInfo.output_scanline;
+            const JDIMENSION count = std::min(RowsPerCall, FInfo.output_height - first);
             for (JDIMENSION i = 0; i < count; ++i)
-                rows[i] = bits + qsizetype(top + i) * bytesPerLine;
+                rows[i] = bits + qsizetype(first + i) * bytesPerLine;
             const JDIMENSION done = jpeg_read_scanlines(&FInfo, rows, count);
             if (done == 0) // cannot happen with a memory source; never loop forever
                 Abort(reinterpret_cast<j_common_ptr>(&FInfo), "Decoder made no progress");
@@ -273,11 +262,6 @@ J_COLOR_SPACE OutputSpaceFor(const jpeg_decompress_struct& info)
 
 QImage DecodeJpeg(const QByteArray& data, const TInputLimits& limits)
 {
-    return DecodeJpeg(data, limits, 2);
-}
-
-QImage DecodeJpeg(const QByteArray& data, const TInputLimits& limits, int threads)
-{
     Decompressor decoder;
     const long maxMemory = JpegDecoderMemory(limits);
     if (!decoder.Run([&] { decoder.ReadHeader(data, maxMemory); }))
@@ -309,44 +293,11 @@ QImage DecodeJpeg(const QByteArray& data, const TInputLimits& limits, int thread
     QImage image = NewPictureImage(int(width), int(height), QImage::Format_RGB32);
     if (image.isNull())
         Throw(QStringLiteral("Not enough memory for a picture of %1 x %2 pixels").arg(width).arg(height));
+
     uchar* const bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
-
-    // A large picture of one scan is decoded in two bands at once: a worker
-    // makes the lower band with a decompressor of its own, which must read
-    // the data of the upper band to get there. Reading without making
-    // pixels is over half of the work (libjpeg-turbo on a map), so the
-    // upper band is the larger, 70%: both then take about as long, and the
-    // picture comes in about 70% of the time. A picture of several scans is
-    // read whole before its first row, so it is decoded in one band.
-    const JDIMENSION rows = info.image_height;
-    JDIMENSION split = rows;
-    if (threads > 1 && width * height >= kBandedPixels && !jpeg_has_multiple_scans(&info)) {
-        const JDIMENSION band = JDIMENSION(info.max_v_samp_factor) * DCTSIZE; // rows of one row of blocks
-        split = std::min(rows, JDIMENSION((qint64(rows) * 7 / 10 + band - 1) / band * band));
-    }
-    std::optional<Decompressor> lower;
-    std::future<bool> lowerDone;
-    if (split < rows) {
-        lower.emplace();
-        if (lower->Run([&] { lower->ReadHeader(data, maxMemory); })) {
-            lower->SetScanBudget(scanBudget);
-            lower->Info().out_color_space = info.out_color_space;
-            try {
-                lowerDone = std::async(std::launch::async, [&] { return lower->Run([&] { lower->ReadPixels(bits, bytesPerLine, split, rows); }); });
-            } catch (const std::system_error&) { // no thread to be had: one band, then
-                split = rows;
-            }
-        } else {
-            split = rows; // the header read once already; the band is made here instead
-        }
-    }
-    const bool upperRead = decoder.Run([&] { decoder.ReadPixels(bits, bytesPerLine, 0, split); });
-    const bool lowerRead = !lowerDone.valid() || lowerDone.get(); // the worker writes into image until then
-    if (!upperRead)
+    if (!decoder.Run([&] { decoder.ReadPixels(bits, bytesPerLine); }))
         Throw(decoder.Error());
-    if (!lowerRead)
-        Throw(lower->Error());
     return image;
 }
 
