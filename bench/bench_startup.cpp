@@ -19,8 +19,10 @@
 #include <benchmark/benchmark.h>
 #include <QDir>
 #include <QDirIterator>
+#include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -101,8 +103,13 @@ void BM_StartUpWith100kHotspots(benchmark::State& state)
         state.SkipWithError("the World map was not shown");
     state.counters["file_MiB"] = double(fileBytes) / (1024 * 1024);
     // The peak of resident memory beyond that of a start on the sample
-    // maps, per byte of the hotspot file.
-    state.counters["bytes_per_file_byte"] = double(peak - before) * 1024 / double(fileBytes);
+    // maps, per byte of the hotspot file. The process's peak only tells in
+    // its first run (a repetition starts where the last peaked), so it is
+    // printed once.
+    static bool peakPrinted = false;
+    if (!std::exchange(peakPrinted, true))
+        std::printf("BM_StartUpWith100kHotspots, first run: peak memory per byte of the hotspot file %.2f (target <= 8)\n",
+                    double(peak - before) * 1024 / double(fileBytes));
 }
 BENCHMARK(BM_StartUpWith100kHotspots)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -23,9 +23,19 @@ qint64 JpegPixelBudget(qint64 scanBytes)
     return Allowance(JpegFreePixels, JpegPixelsPerScanByte, scanBytes);
 }
 
-qint64 JpegScanBudget(qint64 coefficientPixels)
+qint64 JpegScanBlockWork(bool progressive, int Ss, int Se, int Ah)
 {
-    return Allowance(JpegFreeScanPixels, JpegMaxScanPasses, coefficientPixels);
+    int positions = 64;
+    if (progressive && Ss == 0)
+        positions = 1;
+    else if (progressive) // libjpeg refuses bands outside 1..63; never charge less than one
+        positions = std::clamp(Ah == 0 ? Se - Ss + 1 : Se, 1, 63);
+    return JpegBlockWork + positions;
+}
+
+qint64 JpegScanBudget(qint64 blocks)
+{
+    return Allowance(JpegFreeScanWork, JpegMaxScanPasses * JpegPassWork, blocks);
 }
 
 long JpegDecoderMemory(const TInputLimits& limits)

@@ -2,15 +2,13 @@
 
 #include "core/Exceptions.h"
 #include "graphics/JpegBudget.h"
+#include "graphics/JpegScans.h"
 #include "graphics/PictureFile.h"
 #include "graphics/PictureLimits.h"
 #include "graphics/PictureMemory.h"
 
 #include <algorithm>
 #include <csetjmp>
-#include <future>
-#include <optional>
-#include <system_error>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
 #include <cstring>
 
@@ -21,9 +19,6 @@ namespace {
 // Progressive data is re-read once per scan: a file of endless tiny scans
 // would keep us busy for hours (TurboJPEG's optional scan limit is the same).
 constexpr int MaxScans = 500;
-
-// Pictures from this size on are decoded in two bands at once.
-constexpr qint64 kBandedPixels = qint64(1) << 20;
 
 // Rows offered to libjpeg per call; it fills what one step of its pipeline
 // yields, so more rows save calls without costing memory.
@@ -73,33 +68,68 @@ void OnMessage(j_common_ptr info, int level)
 
 void IgnoreOutput(j_common_ptr) {}
 
+constexpr const char* TooManyScans = "Too many scans in a progressive picture";
+constexpr const char* ScansTooCostly = "Too many scans for the size of the picture";
+
+qint64 BlocksOf(const jpeg_component_info& component)
+{
+    return qint64(component.width_in_blocks) * component.height_in_blocks;
+}
+
+// The work of the scan libjpeg has just read the header of (see JpegBudget.h).
+qint64 WorkOfCurrentScan(const jpeg_decompress_struct& info)
+{
+    qint64 blocks = 0;
+    for (int i = 0; i < info.comps_in_scan; ++i)
+        blocks += BlocksOf(*info.cur_comp_info[i]);
+    return blocks * JpegScanBlockWork(info.progressive_mode, info.Ss, info.Se, info.Ah);
+}
+
+// The same for a scan header found ahead of libjpeg. A component the frame
+// does not have (libjpeg refuses the scan) counts as the largest one.
+qint64 WorkOfScan(const jpeg_decompress_struct& info, const JpegScanHeader& scan)
+{
+    qint64 largest = 0;
+    for (int c = 0; c < info.num_components; ++c)
+        largest = std::max(largest, BlocksOf(info.comp_info[c]));
+    qint64 blocks = 0;
+    for (int i = 0; i < std::min(scan.Components, int(scan.ComponentIds.size())); ++i) {
+        qint64 component = largest;
+        for (int c = 0; c < info.num_components; ++c)
+            if (info.comp_info[c].component_id == scan.ComponentIds[size_t(i)])
+                component = BlocksOf(info.comp_info[c]);
+        blocks += component;
+    }
+    return blocks * JpegScanBlockWork(info.progressive_mode, scan.Ss, scan.Se, scan.Ah);
+}
+
 // libjpeg's progress monitor comes first, so libjpeg's pointer to it also
 // points to the whole.
 struct WorkMeter {
     jpeg_progress_mgr Pub;
     bool ReadingScans = false; // scans are read into the coefficient buffer
-    qint64 ScanPixels = 0; // gone over by the scans read so far
+    int ScansCharged = 0;
+    qint64 ScanWork = 0; // of the scans read so far and the one begun
     qint64 ScanBudget = 0; // see JpegBudget.h
 };
 
+// Charges each scan before libjpeg decodes it, as the header check did: the
+// decoder never spends beyond the budget even where it reads the file
+// otherwise than that check.
 void OnProgress(j_common_ptr info)
 {
     if (!info->is_decompressor)
         return;
     const auto* decoder = reinterpret_cast<j_decompress_ptr>(info);
     if (decoder->input_scan_number > MaxScans)
-        Abort(info, "Too many scans in a progressive picture");
+        Abort(info, TooManyScans);
     WorkMeter& meter = *reinterpret_cast<WorkMeter*>(info->progress);
-    if (!meter.ReadingScans)
+    if (!meter.ReadingScans || decoder->input_scan_number == meter.ScansCharged)
         return;
-    // While scans are read, each call comes before one row of the current
-    // scan's blocks: v_samp_factor block rows of each of its components.
-    for (int i = 0; i < decoder->comps_in_scan; ++i) {
-        const jpeg_component_info& component = *decoder->cur_comp_info[i];
-        meter.ScanPixels += qint64(component.width_in_blocks) * component.v_samp_factor * DCTSIZE2;
-    }
-    if (meter.ScanPixels > meter.ScanBudget)
-        Abort(info, "Too many scans for the size of the picture");
+    meter.ScansCharged = decoder->input_scan_number;
+    meter.ScanWork += WorkOfCurrentScan(*decoder);
+    if (meter.ScanWork > meter.ScanBudget)
+        Abort(info, ScansTooCostly);
 }
 
 // a * b / 255, rounded.
@@ -159,42 +189,37 @@ public:
         jpeg_read_header(&FInfo, TRUE);
     }
 
-    // After ReadHeader: the bytes from the first scan on.
-    qint64 ScanBytes() const { return qint64(FInfo.src->bytes_in_buffer); }
+    // After ReadHeader: the bytes from the first scan's data on.
+    qint64 BytesAfterHeader() const { return qint64(FInfo.src->bytes_in_buffer); }
 
-    // After ReadHeader: 64 for each coefficient block of each component.
-    qint64 CoefficientPixels() const
+    // After ReadHeader: the coefficient blocks of all components.
+    qint64 Blocks() const
     {
-        qint64 pixels = 0;
+        qint64 blocks = 0;
         for (int i = 0; i < FInfo.num_components; ++i)
-            pixels += qint64(FInfo.comp_info[i].width_in_blocks) * FInfo.comp_info[i].height_in_blocks * DCTSIZE2;
-        return pixels;
+            blocks += BlocksOf(FInfo.comp_info[i]);
+        return blocks;
     }
-    void SetScanBudget(qint64 pixels) { FMeter.ScanBudget = pixels; }
+    void SetScanBudget(qint64 work) { FMeter.ScanBudget = work; }
 
-    // One pass of jpeg_read_scanlines straight into rows [first, end) of
-    // an image of the header's size; the rows before first are skipped
-    // (their data is read, their pixels are not made). No
-    // jpeg_finish_decompress, since whatever follows the last row cannot
-    // change the picture.
-    void ReadPixels(uchar* bits, qsizetype bytesPerLine, JDIMENSION first, JDIMENSION end)
+    // One pass of jpeg_read_scanlines straight into the rows of an image of
+    // the header's size; no jpeg_finish_decompress, since whatever follows
+    // the last row cannot change the picture.
+    void ReadPixels(uchar* bits, qsizetype bytesPerLine)
     {
         FMeter.ReadingScans = true; // a file of several scans is read whole here
         jpeg_start_decompress(&FInfo);
         FMeter.ReadingScans = false;
         if (FInfo.output_width != FInfo.image_width || FInfo.output_height != FInfo.image_height || FInfo.output_components != 4)
             Abort(reinterpret_cast<j_common_ptr>(&FInfo), "Unexpected output layout");
-        end = std::min(end, FInfo.output_height);
-        if (first > 0 && jpeg_skip_scanlines(&FInfo, first) != first)
-            Abort(reinterpret_cast<j_common_ptr>(&FInfo), "Decoder could not skip rows");
         const bool fromCmyk = FInfo.out_color_space == JCS_CMYK;
         const bool inverted = FInfo.saw_Adobe_marker;
         JSAMPROW rows[RowsPerCall];
-        while (FInfo.output_scanline < end) {
-            const JDIMENSION top = FInfo.output_scanline;
-            const JDIMENSION count = std::min(RowsPerCall, end - top);
+        while (FInfo.output_scanline < FInfo.output_height) {
+            const JDIMENSION first = FInfo.output_scanline;
+            const JDIMENSION count = std::min(RowsPerCall, FInfo.output_height - first);
             for (JDIMENSION i = 0; i < count; ++i)
-                rows[i] = bits + qsizetype(top + i) * bytesPerLine;
+                rows[i] = bits + qsizetype(first + i) * bytesPerLine;
             const JDIMENSION done = jpeg_read_scanlines(&FInfo, rows, count);
             if (done == 0) // cannot happen with a memory source; never loop forever
                 Abort(reinterpret_cast<j_common_ptr>(&FInfo), "Decoder made no progress");
@@ -237,11 +262,6 @@ J_COLOR_SPACE OutputSpaceFor(const jpeg_decompress_struct& info)
 
 QImage DecodeJpeg(const QByteArray& data, const TInputLimits& limits)
 {
-    return DecodeJpeg(data, limits, 2);
-}
-
-QImage DecodeJpeg(const QByteArray& data, const TInputLimits& limits, int threads)
-{
     Decompressor decoder;
     const long maxMemory = JpegDecoderMemory(limits);
     if (!decoder.Run([&] { decoder.ReadHeader(data, maxMemory); }))
@@ -253,54 +273,31 @@ QImage DecodeJpeg(const QByteArray& data, const TInputLimits& limits, int thread
     if (width == 0 || height == 0) // libjpeg refuses these itself; never hand out an empty picture
         Throw(QStringLiteral("Picture has no pixels"));
     CheckPictureSize(width, height, limits, QStringLiteral("JPEG error: Picture is too large: "));
-    const qint64 scanBytes = decoder.ScanBytes();
+    // The rest of the file's scans, found from their markers: the data the
+    // picture has, and the work its scans will cost.
+    const JpegScanWalk walk = WalkJpegScans(data, data.size() - decoder.BytesAfterHeader(), MaxScans - 1);
+    const qint64 scanBytes = walk.EntropyBytes;
     if (width * height > JpegPixelBudget(scanBytes))
         Throw(QStringLiteral("Too little data for a picture of %1 x %2 pixels (%3 bytes)").arg(width).arg(height).arg(scanBytes));
-    const qint64 scanBudget = JpegScanBudget(decoder.CoefficientPixels());
+    if (walk.TooManyScans)
+        Throw(QString::fromLatin1(TooManyScans));
+    const qint64 scanBudget = JpegScanBudget(decoder.Blocks());
+    qint64 scanWork = WorkOfCurrentScan(info);
+    for (const JpegScanHeader& scan : walk.Scans)
+        scanWork += WorkOfScan(info, scan);
+    if (scanWork > scanBudget)
+        Throw(QString::fromLatin1(ScansTooCostly));
     decoder.SetScanBudget(scanBudget);
     info.out_color_space = OutputSpaceFor(info);
 
     QImage image = NewPictureImage(int(width), int(height), QImage::Format_RGB32);
     if (image.isNull())
         Throw(QStringLiteral("Not enough memory for a picture of %1 x %2 pixels").arg(width).arg(height));
+
     uchar* const bits = image.bits();
     const qsizetype bytesPerLine = image.bytesPerLine();
-
-    // A large picture of one scan is decoded in two bands at once: a worker
-    // makes the lower band with a decompressor of its own, which must read
-    // the data of the upper band to get there. Reading without making
-    // pixels is over half of the work (libjpeg-turbo on a map), so the
-    // upper band is the larger, 70%: both then take about as long, and the
-    // picture comes in about 70% of the time. A picture of several scans is
-    // read whole before its first row, so it is decoded in one band.
-    const JDIMENSION rows = info.image_height;
-    JDIMENSION split = rows;
-    if (threads > 1 && width * height >= kBandedPixels && !jpeg_has_multiple_scans(&info)) {
-        const JDIMENSION band = JDIMENSION(info.max_v_samp_factor) * DCTSIZE; // rows of one row of blocks
-        split = std::min(rows, JDIMENSION((qint64(rows) * 7 / 10 + band - 1) / band * band));
-    }
-    std::optional<Decompressor> lower;
-    std::future<bool> lowerDone;
-    if (split < rows) {
-        lower.emplace();
-        if (lower->Run([&] { lower->ReadHeader(data, maxMemory); })) {
-            lower->SetScanBudget(scanBudget);
-            lower->Info().out_color_space = info.out_color_space;
-            try {
-                lowerDone = std::async(std::launch::async, [&] { return lower->Run([&] { lower->ReadPixels(bits, bytesPerLine, split, rows); }); });
-            } catch (const std::system_error&) { // no thread to be had: one band, then
-                split = rows;
-            }
-        } else {
-            split = rows; // the header read once already; the band is made here instead
-        }
-    }
-    const bool upperRead = decoder.Run([&] { decoder.ReadPixels(bits, bytesPerLine, 0, split); });
-    const bool lowerRead = !lowerDone.valid() || lowerDone.get(); // the worker writes into image until then
-    if (!upperRead)
+    if (!decoder.Run([&] { decoder.ReadPixels(bits, bytesPerLine); }))
         Throw(decoder.Error());
-    if (!lowerRead)
-        Throw(lower->Error());
     return image;
 }
 

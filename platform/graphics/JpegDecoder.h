@@ -20,10 +20,6 @@
 // ("JPEG error: Picture is too large: ...") when the header asks for more
 // pixels than limits allow.
 QImage DecodeJpeg(const QByteArray& data, const TInputLimits& limits = {});
-// The same with the work shared by at most threads threads: a picture of a
-// megapixel or more in a single scan is decoded in bands at once. The
-// pixels and the errors are those of a decoding on one thread.
-QImage DecodeJpeg(const QByteArray& data, const TInputLimits& limits, int threads);
 
 // DecodePictureFile with DecodeJpeg: EFOpenError for a file that cannot be
 // read, EInvalidGraphic naming the file for its content.

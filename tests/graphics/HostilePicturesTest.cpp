@@ -42,8 +42,12 @@ TEST(HostilePictures, JpegsClaimingHugePicturesAreRefusedFromTheHeader)
     const Case cases[] = {
         // 708 bytes: 1 GiB of pixels.
         {"jpeg-708-bytes-16384x16384.jpg", "JPEG error: Picture is too large: 16384 x 16384 pixels (at most 64 megapixels)"},
-        // 388 bytes, one progressive scan of 50 bytes for 21 megapixels.
-        {"jpeg-timeout-9229x2304-progressive.jpg", "JPEG error: Too little data for a picture of 9229 x 2304 pixels (50 bytes)"},
+        // 388 bytes, one progressive scan of 3 bytes for 21 megapixels (then
+        // a table and 8 bytes that are no scan's).
+        {"jpeg-timeout-9229x2304-progressive.jpg", "JPEG error: Too little data for a picture of 9229 x 2304 pixels (3 bytes)"},
+        // 31 KB: scans of 12 bytes that have every block gone over 90 times,
+        // then 30 KB of zeros after the end marker, which are no data.
+        {"jpeg-scan-bomb-8000x8000-arithmetic-padded.jpg", "JPEG error: Too little data for a picture of 8000 x 8000 pixels (186 bytes)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);

@@ -10,8 +10,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <cstring>
-
 namespace {
 
 // Checks size, format, opaqueness and the colour at each quadrant's centre.
@@ -195,47 +193,6 @@ TEST(JpegDecoder, SurvivesRandomlyDamagedFiles)
     // Both outcomes must occur, or the damage did not exercise the decoder.
     EXPECT_GT(decoded, 0);
     EXPECT_GT(refused, 0);
-}
-
-TEST(JpegDecoder, DecodesLargePicturesInBandsToTheSamePixels)
-{
-    // Large pictures are decoded in two bands at once; each row must come
-    // out as one pass makes it, whatever the sampling (the chroma rows at
-    // the bands' seam are shared), and also where the data is damaged.
-    const QByteArray yuv420 = NoisyJpeg(1201, 877, 3);
-    const qsizetype scan = MarkerOffset(yuv420, 0xDA);
-    ASSERT_GT(scan, 0);
-    const qsizetype entropy = yuv420.size() - scan;
-    QByteArray overwritten = yuv420;
-    for (qsizetype i = scan + entropy * 7 / 10; i < scan + entropy * 7 / 10 + 64; ++i)
-        overwritten[i] = char(i * 37);
-
-    struct Case {
-        const char* Name;
-        QByteArray Data;
-    };
-    const Case cases[] = {
-        {"4:2:0, odd size", yuv420},
-        {"4:2:2", NoisyJpeg(1024, 1024, 3, 2, 1)},
-        {"4:4:4", NoisyJpeg(1030, 1030, 3, 1, 1)},
-        {"4:4:0", NoisyJpeg(1100, 1000, 3, 1, 2)},
-        {"grey", NoisyJpeg(1000, 1100, 1)},
-        {"CMYK", NoisyJpeg(1024, 1030, 4)},
-        {"restart markers", NoisyJpeg(1200, 900, 3, 2, 2, 3)},
-        {"progressive", Encode(Quadrants(1200, 900), "JPG", true)},
-        {"cut in the upper band", yuv420.left(scan + entropy / 3)},
-        {"cut in the lower band", yuv420.left(scan + entropy * 9 / 10)},
-        {"damaged in the lower band", overwritten},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const QImage banded = DecodeJpeg(c.Data, {}, 2);
-        const QImage whole = DecodeJpeg(c.Data, {}, 1);
-        ASSERT_FALSE(whole.isNull());
-        ASSERT_GE(qint64(whole.width()) * whole.height(), 1 << 20) << "the fixture must be large enough for bands";
-        for (int y = 0; y < whole.height(); ++y)
-            ASSERT_EQ(std::memcmp(banded.constScanLine(y), whole.constScanLine(y), size_t(whole.width()) * 4), 0) << "row " << y;
-    }
 }
 
 TEST(JpegDecoder, LoadsFilesAndReportsOnesItCannotOpen)

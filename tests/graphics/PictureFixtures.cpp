@@ -144,13 +144,115 @@ QByteArray ManyScanJpeg(int scans, int side)
     }, pixels);
 }
 
-qsizetype ScanDataSize(const QByteArray& jpeg)
+QByteArray ProgressiveNoiseJpeg(int side, const std::vector<ScanStep>& script)
+{
+    std::vector<jpeg_scan_info> scans;
+    for (const ScanStep& step : script)
+        scans.push_back({1, {0}, step.Ss, step.Se, step.Ah, step.Al});
+    std::vector<JSAMPLE> pixels(size_t(side) * side);
+    quint32 noise = 777;
+    for (JSAMPLE& pixel : pixels) {
+        noise = noise * 1664525u + 1013904223u;
+        pixel = JSAMPLE(noise >> 24);
+    }
+    return Compress(side, side, 1, JCS_GRAYSCALE, [&](jpeg_compress_struct& info) {
+        info.scan_info = scans.data();
+        info.num_scans = int(scans.size());
+    }, pixels);
+}
+
+namespace {
+
+// A JPEG cut after each scan's data: the bytes before the first scan, then
+// each scan with the tables before it, up to the end of its data. Fill
+// bytes are not expected.
+struct JpegParts {
+    QByteArray Head;
+    std::vector<QByteArray> Scans;
+};
+
+JpegParts SplitAfterScans(const QByteArray& jpeg)
+{
+    const auto* bytes = reinterpret_cast<const uchar*>(jpeg.constData());
+    const auto lengthAt = [&](qsizetype marker) { return qsizetype(qFromBigEndian<quint16>(bytes + marker + 2)); };
+    JpegParts parts;
+    qsizetype start = MarkerOffset(jpeg, 0xDA);
+    EXPECT_GT(start, 0) << "no scan header";
+    if (start <= 0)
+        return parts;
+    parts.Head = jpeg.left(start);
+    qsizetype at = start + 2 + lengthAt(start);
+    bool inData = true;
+    for (;;) {
+        while (at + 1 < jpeg.size() && (bytes[at] != 0xFF || bytes[at + 1] == 0 || (bytes[at + 1] >= 0xD0 && bytes[at + 1] <= 0xD7)))
+            ++at;
+        if (inData) {
+            parts.Scans.push_back(jpeg.mid(start, at - start));
+            start = at;
+        }
+        if (at + 1 >= jpeg.size() || bytes[at + 1] == 0xD9)
+            return parts;
+        inData = bytes[at + 1] == 0xDA;
+        at += 2 + lengthAt(at);
+    }
+}
+
+} // namespace
+
+QByteArray ScanBombJpeg(int side, int refinements, qsizetype padding, Padding where)
+{
+    constexpr int flatSide = 16;
+    const std::vector<jpeg_scan_info> script{{1, {0}, 0, 0, 0, 0}, {1, {0}, 1, 63, 0, 1}, {1, {0}, 1, 63, 1, 0}};
+    QByteArray flat = Compress(flatSide, flatSide, 1, JCS_GRAYSCALE, [&](jpeg_compress_struct& info) {
+        info.arith_code = TRUE;
+        info.scan_info = script.data();
+        info.num_scans = int(script.size());
+    }, std::vector<JSAMPLE>(flatSide * flatSide, 128));
+    const qsizetype frame = MarkerOffset(flat, 0xCA); // progressive, arithmetic-coded
+    EXPECT_GT(frame, 0) << "no arithmetic progressive frame";
+    if (frame > 0) {
+        qToBigEndian<quint16>(quint16(side), flat.data() + frame + 5);
+        qToBigEndian<quint16>(quint16(side), flat.data() + frame + 7);
+    }
+    const JpegParts parts = SplitAfterScans(flat);
+    EXPECT_EQ(parts.Scans.size(), script.size());
+    if (parts.Scans.size() != script.size())
+        return flat;
+
+    QByteArray bomb = parts.Head + parts.Scans[0];
+    if (where == Padding::InScanData)
+        bomb += QByteArray(padding, '\0');
+    for (qsizetype left = where == Padding::CommentBetweenScans ? padding : 0; left > 0;) {
+        const qsizetype chunk = std::min<qsizetype>(left, 60000);
+        QByteArray comment("\xFF\xFE\0\0", 4);
+        qToBigEndian<quint16>(quint16(chunk + 2), comment.data() + 2);
+        bomb += comment + QByteArray(chunk, 'c');
+        left -= chunk;
+    }
+    bomb += parts.Scans[1];
+    for (int i = 0; i < refinements; ++i)
+        bomb += parts.Scans[2];
+    if (where == Padding::FillBeforeEndMarker)
+        bomb += QByteArray(padding, '\xFF');
+    bomb += QByteArray("\xFF\xD9", 2);
+    if (where == Padding::AfterEndMarker)
+        bomb += QByteArray(padding, '\0');
+    return bomb;
+}
+
+qsizetype ScanDataOffset(const QByteArray& jpeg)
 {
     const qsizetype scan = MarkerOffset(jpeg, 0xDA);
     EXPECT_GE(scan, 0) << "no scan header";
     if (scan < 0)
-        return 0;
-    return jpeg.size() - (scan + 2 + qFromBigEndian<quint16>(jpeg.constData() + scan + 2));
+        return jpeg.size();
+    return scan + 2 + qFromBigEndian<quint16>(jpeg.constData() + scan + 2);
+}
+
+qsizetype ScanDataSize(const QByteArray& jpeg)
+{
+    EXPECT_TRUE(jpeg.endsWith("\xFF\xD9")) << "no end marker";
+    return jpeg.size() - 2 - ScanDataOffset(jpeg);
 }
 
 qsizetype MarkerOffset(const QByteArray& jpeg, int code)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 // Encodes image with Qt's writer ("JPG", "BMP", "ICO"); progressive JPEG on request.
 QByteArray Encode(const QImage& image, const char* format, bool progressive = false);
@@ -40,7 +41,35 @@ QByteArray TwoComponentJpeg();
 // up to 64 scans the picture is complete.
 QByteArray ManyScanJpeg(int scans, int side = 16);
 
-// The bytes of the scan data: everything after the first scan header.
+// One scan of a one-component progressive script.
+struct ScanStep {
+    int Ss, Se, Ah, Al;
+};
+
+// A grey progressive JPEG of side x side pixels of noise, with one scan per
+// step of script.
+QByteArray ProgressiveNoiseJpeg(int side, const std::vector<ScanStep>& script);
+
+// Where ScanBombJpeg lays its padding.
+enum class Padding {
+    InScanData, // zeros in the first scan's data: data as far as anyone can tell
+    AfterEndMarker, // zeros
+    FillBeforeEndMarker, // 0xFF bytes
+    CommentBetweenScans, // comment segments after the first scan
+};
+
+// A scan bomb: an arithmetic-coded grey progressive JPEG of a flat picture
+// under a frame claiming side x side pixels, with its DC scan, its first AC
+// scan and `refinements` copies of its AC refinement scan, which has two
+// bytes of data and still has libjpeg go over every coefficient of every
+// block; plus `padding` bytes laid where says.
+QByteArray ScanBombJpeg(int side, int refinements, qsizetype padding, Padding where);
+
+// Where the first scan's compressed data begins, after its header.
+qsizetype ScanDataOffset(const QByteArray& jpeg);
+
+// The compressed data of a JPEG of one scan: the bytes between its scan
+// header and its end marker.
 qsizetype ScanDataSize(const QByteArray& jpeg);
 
 // Offset of the first marker with the given code (0xC0 frame, 0xDA scan),

@@ -43,7 +43,7 @@ TEST(PictureLimits, EveryDecoderRefusesPicturesBeyondTheLimitFromTheHeader)
         EXPECT_EQ(DecodeGraphic(c.Kind, c.Data, PixelLimit(pixels)).size(), QSize(c.Width, c.Height));
 
         // A JPEG's header ends with its first scan's.
-        const qsizetype headerBytes = c.HeaderBytes > 0 ? c.HeaderBytes : c.Data.size() - ScanDataSize(c.Data);
+        const qsizetype headerBytes = c.HeaderBytes > 0 ? c.HeaderBytes : ScanDataOffset(c.Data);
         for (const QByteArray& data : {c.Data, c.Data.left(headerBytes)}) {
             try {
                 DecodeGraphic(c.Kind, data, PixelLimit(pixels - 1));
@@ -107,14 +107,15 @@ TEST(JpegBudget, TooLittleDataForThePictureSizeIsRefusedBeforeDecoding)
 
 TEST(JpegBudget, ScansOutOfProportionToThePictureAreStopped)
 {
-    // 500 scans over 2 megapixels: a billion pixels gone over.
+    // 500 scans over 2 megapixels: a billion coefficients gone over.
     const QByteArray many = ManyScanJpeg(500, 1448);
-    ASSERT_GT(500 * qint64(1448 * 1448), JpegScanBudget(1448 * 1448));
+    ASSERT_GT(500 * JpegBlockWork * qint64(181 * 181), JpegScanBudget(181 * 181));
     EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { DecodeJpeg(many); }), "JPEG error: Too many scans for the size of the picture");
 
-    // Beyond both free allowances, an ordinary number of scans decodes.
+    // Beyond both free allowances, an ordinary number of scans decodes:
+    // the DC, then 15 bands of the AC coefficients.
     const QByteArray ordinary = ManyScanJpeg(16, 2104);
-    ASSERT_GT(16 * qint64(2104 * 2104), JpegFreeScanPixels);
+    ASSERT_GT((16 * JpegBlockWork + 64) * qint64(263 * 263), JpegFreeScanWork);
     const QImage image = DecodeJpeg(ordinary);
     ASSERT_EQ(image.size(), QSize(2104, 2104));
     EXPECT_TRUE(ColourNear(image.pixel(3, 3), qRgb(170, 170, 170), 8));
