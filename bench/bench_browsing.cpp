@@ -1,8 +1,8 @@
 // Memory while browsing: the main window on the sample maps laid beside this
 // program, each map set shown in turn (picture, tabs, hotspot list), round
 // after round. Once the picture cache is full, more rounds must not make the
-// process grow: prints the resident memory the rounds add per 100 rounds,
-// and what the shown boxes hold of names, beside the target.
+// process grow: prints the resident memory added by 100 rounds and by 100
+// more, and what the shown boxes hold of names, beside the targets.
 
 #include "PictozonesScrollBox.h"
 #include "ProcessStatus.h"
@@ -37,7 +37,8 @@ void BM_BrowsingRounds(benchmark::State& state)
 {
     QTemporaryDir store; // fresh settings
     CreateSettings(store.filePath("registry.reg"), ProgramFolder());
-    double growthPer100 = 0;
+    double firstGrowth = 0;  // MiB over the first kMeasuredRounds after the warm ones
+    double secondGrowth = 0; // and over as many more
     double heldNamesPerRound = 0;
     bool shownAll = true;
     for (auto _ : state) {
@@ -71,18 +72,24 @@ void BM_BrowsingRounds(benchmark::State& state)
         const qsizetype namesBefore = heldNames();
         for (int i = 0; i < kMeasuredRounds; ++i)
             round();
-        growthPer100 = (SettledResidentMiB() - before) * 100.0 / kMeasuredRounds;
-        heldNamesPerRound = static_cast<double>(heldNames() - namesBefore) / kMeasuredRounds;
+        const double middle = SettledResidentMiB();
+        for (int i = 0; i < kMeasuredRounds; ++i)
+            round();
+        firstGrowth = middle - before;
+        secondGrowth = SettledResidentMiB() - middle;
+        heldNamesPerRound = static_cast<double>(heldNames() - namesBefore) / (2 * kMeasuredRounds);
         state.counters["maps"] = static_cast<double>(maps.size());
         main->close();
     }
     DestroySettings();
     if (!shownAll)
         state.SkipWithError("a map was not shown: are the sample maps beside the program?");
-    state.counters["rss_MiB_per_100_rounds"] = growthPer100;
+    state.counters["rss_MiB_first_100_rounds"] = firstGrowth;
+    state.counters["rss_MiB_next_100_rounds"] = secondGrowth;
     state.counters["names_held_per_round"] = heldNamesPerRound;
-    std::printf("resident memory added per 100 rounds after %d warm rounds: %.2f MiB (target < %.0f MiB)\n",
-                kWarmRounds, growthPer100, kTargetMiBPer100);
+    std::printf("resident memory added by %d rounds after %d warm ones: %.2f MiB, by %d more: %.2f MiB "
+                "(target < %.0f MiB each)\n",
+                kMeasuredRounds, kWarmRounds, firstGrowth, kMeasuredRounds, secondGrowth, kTargetMiBPer100);
     std::printf("hotspot names the boxes hold more per round: %.1f (target 0)\n", heldNamesPerRound);
 }
 BENCHMARK(BM_BrowsingRounds)->Unit(benchmark::kSecond)->Iterations(1);
