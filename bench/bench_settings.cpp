@@ -11,12 +11,14 @@
 #include "ZarnpickForms.h"
 #include "core/ProgramFolder.h"
 #include "browse/uListBrowseMaps.h"
+#include "trees/uPictozonesTreeView.h"
 #include "settings/uZarnController.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -74,9 +76,13 @@ void CloseMainWindow(benchmark::State& state, int pictures)
             TZarnpickForms forms;
             TListBrowseMaps* main = forms.Forms().ListBrowseMaps;
             main->show();
-            // Every box at a zoom not yet stored, so the close has to save.
+            // Every box at a zoom not yet stored, so the close has to save
+            // (a box is made when first asked for).
             ++round;
-            const auto boxes = main->findChildren<TPictozonesScrollBox*>();
+            QSet<TPictozonesScrollBox*> boxes;
+            for (TTreeNode* node = main->TreeView()->FirstNode(); node; node = node->GetNext())
+                if (TPictozonesScrollBox* box = TBrowseMaps::BoxOf(node); box && !box->PicturePath().endsWith(u'/'))
+                    boxes.insert(box);
             for (TPictozonesScrollBox* box : boxes)
                 box->Pictozones()->SetScale(100 + round % 2 * 25);
             if (boxes.size() < pictures)

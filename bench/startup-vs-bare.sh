@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Start-up to the first painted main window: zarnpick on the sample maps
-# with fresh settings, against a bare Qt Widgets window, both on one Xvfb
-# server, interleaved (the order alternating), several runs each. Prints
-# both medians and their ratio, twice: to the frame painted and flushed to
-# the display server, and to the frame handled by the server (a round trip
-# after the flush: what the server still does for the frame, making its
-# pixmap and putting the picture, counts in the second).
+# with fresh settings, against two bare Qt Widgets windows, all on one Xvfb
+# server, interleaved (the order turning run by run), several runs each.
+# The yardstick is the bare window that draws the kind of content ours
+# draws (a menu bar, a tree of 10 items, a list of 200 names, a 1600 x 800
+# picture); the empty bare window, which draws no text, is the second
+# column. Prints the medians and the ratios, twice: to the frame painted and
+# flushed to the display server, and to the frame handled by the server (a
+# round trip after the flush: what the server still does for the frame,
+# making its pixmap and putting the picture, counts in the second).
 #
 #   bench/startup-vs-bare.sh [BUILD_DIR [RUNS]]     (default build-rel, 15)
 #
@@ -19,6 +22,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build-rel}
 runs=${2:-15}
+target=1.2 # zarnpick / the bare window with content
 zarnpick=$build/bin/zarnpick
 bare=$build/bin/bare_window
 for program in "$zarnpick" "$bare"; do
@@ -45,17 +49,18 @@ xvfb_pid=$!
 read -r -t 20 -u "$display_fd" display || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 exec {display_fd}>&-
 
-# Milliseconds from the start of the program to its first frame, flushed
-# and shown, on one line.
+# Milliseconds from the start of a program (with its arguments) to its
+# first frame, flushed and shown, on one line.
 measure() {
-    local program=$1 run=$2 start out painted shown
+    local run=$1 start out painted shown
+    shift
     start=$EPOCHREALTIME
     out=$(env -u WAYLAND_DISPLAY DISPLAY=":$display" QT_QPA_PLATFORM=xcb ZARN_REPORT_FIRST_PAINT=1 \
-              ZARNPICK_REGISTRY="$work/registry-$run.reg" timeout 60 "$program" 2>>"$work/stderr.log") \
-        || { echo "$program failed:" >&2; cat "$work/stderr.log" >&2; exit 1; }
+              ZARNPICK_REGISTRY="$work/registry-$run.reg" timeout 60 "$@" 2>>"$work/stderr.log") \
+        || { echo "$* failed:" >&2; cat "$work/stderr.log" >&2; exit 1; }
     painted=$(sed -n 's/^first-paint-us //p' <<<"$out")
     shown=$(sed -n 's/^first-frame-shown-us //p' <<<"$out")
-    [ -n "$painted" ] && [ -n "$shown" ] || { echo "$program reported no first paint" >&2; exit 1; }
+    [ -n "$painted" ] && [ -n "$shown" ] || { echo "$* reported no first paint" >&2; exit 1; }
     awk -v s="$start" -v p="$painted" -v w="$shown" 'BEGIN { printf "%.1f %.1f\n", (p - s * 1e6) / 1000, (w - s * 1e6) / 1000 }'
 }
 
@@ -63,31 +68,44 @@ median() {
     sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# One unmeasured start of each, so both meet the same warm page cache.
-measure "$zarnpick" warmup >/dev/null
-measure "$bare" warmup >/dev/null
-: >"$work/zarnpick.ms"
-: >"$work/bare.ms"
+# The three programs, by the name of their figures file.
+names=(zarnpick content empty)
+run_one() {
+    case $1 in
+    zarnpick) measure "$2" "$zarnpick" ;;
+    content) measure "$2" "$bare" ;;
+    empty) measure "$2" "$bare" --empty ;;
+    esac
+}
+
+# One unmeasured start of each, so all meet the same warm page cache.
+for name in "${names[@]}"; do
+    run_one "$name" warmup >/dev/null
+    : >"$work/$name.ms"
+done
 for ((i = 1; i <= runs; i++)); do
-    if ((i % 2)); then
-        measure "$zarnpick" "$i" >>"$work/zarnpick.ms"
-        measure "$bare" "$i" >>"$work/bare.ms"
-    else
-        measure "$bare" "$i" >>"$work/bare.ms"
-        measure "$zarnpick" "$i" >>"$work/zarnpick.ms"
-    fi
+    for ((k = 0; k < ${#names[@]}; k++)); do
+        name=${names[$(((i + k) % ${#names[@]}))]}
+        run_one "$name" "$i-$name" >>"$work/$name.ms"
+    done
 done
 
 report() {
-    local column=$1 what=$2 z b
+    local column=$1 what=$2 z c e
     z=$(cut -d' ' -f"$column" "$work/zarnpick.ms" | median)
-    b=$(cut -d' ' -f"$column" "$work/bare.ms" | median)
+    c=$(cut -d' ' -f"$column" "$work/content.ms" | median)
+    e=$(cut -d' ' -f"$column" "$work/empty.ms" | median)
     echo "$what"
-    echo "  zarnpick runs (ms):    $(cut -d' ' -f"$column" "$work/zarnpick.ms" | tr '\n' ' ')"
-    echo "  bare window runs (ms): $(cut -d' ' -f"$column" "$work/bare.ms" | tr '\n' ' ')"
-    echo "  zarnpick:       $z ms (median of $runs)"
-    echo "  bare Qt window: $b ms (median of $runs)"
-    awk -v z="$z" -v b="$b" 'BEGIN { printf "  ratio zarnpick / bare: %.2f\n", z / b }'
+    echo "  zarnpick runs (ms):                    $(cut -d' ' -f"$column" "$work/zarnpick.ms" | tr '\n' ' ')"
+    echo "  bare window with content runs (ms):    $(cut -d' ' -f"$column" "$work/content.ms" | tr '\n' ' ')"
+    echo "  empty bare window runs (ms):           $(cut -d' ' -f"$column" "$work/empty.ms" | tr '\n' ' ')"
+    echo "  zarnpick:                 $z ms (median of $runs)"
+    echo "  bare window with content: $c ms (median of $runs)"
+    echo "  empty bare window:        $e ms (median of $runs)"
+    awk -v z="$z" -v c="$c" -v e="$e" -v t="$target" 'BEGIN {
+        printf "  ratio zarnpick / bare window with content: %.2f (target <= %s)\n", z / c, t
+        printf "  ratio zarnpick / empty bare window:        %.2f\n", z / e }'
 }
 report 1 "First frame painted and flushed to the display server:"
 report 2 "First frame handled by the display server (on the screen):"
+echo "($(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg))"

@@ -44,9 +44,14 @@ void TPictozonesScrollBox::SetPicturesDir(const QString& dir)
 
 void TPictozonesScrollBox::AddNames(const QStringList& names)
 {
+    // Each name once: the main window loads the shown file again at every
+    // showing, and a list of repetitions would grow with every map switch.
     for (const QString& name : names) {
+        const QString folded = name.toCaseFolded();
+        if (FHeldNames.contains(folded))
+            continue;
+        FHeldNames.insert(folded);
         FHotSpotsList.push_back(name);
-        FHeldNames.insert(name.toCaseFolded());
     }
 }
 

@@ -103,7 +103,8 @@ public:
     void SetZoom(int z);
     void ZoomBy(int z);
 
-    // Every target name loaded so far, repetitions included.
+    // Every target name loaded so far, each once (in the letter case it was
+    // first loaded in).
     const QStringList& HotSpotsList() const { return FHotSpotsList; }
 
 protected:

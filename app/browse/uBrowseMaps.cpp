@@ -74,18 +74,41 @@ void TBrowseMaps::DisconnectTreeChange()
         FTreeView->OnChange = nullptr;
 }
 
+TLazyPictozone* TBrowseMaps::LazyPictozoneOf(const TTreeNode* node)
+{
+    return node ? node->ObjectAs<TLazyPictozone>() : nullptr;
+}
+
 TPictozonesScrollBox* TBrowseMaps::BoxOf(const TTreeNode* node)
 {
-    return node ? node->ObjectAs<TPictozonesScrollBox>() : nullptr;
+    TLazyPictozone* lazy = LazyPictozoneOf(node);
+    return lazy ? lazy->Box() : nullptr;
+}
+
+bool TBrowseMaps::IsShownNode(const TTreeNode* node) const
+{
+    const TLazyPictozone* lazy = LazyPictozoneOf(node);
+    return lazy && FCurrentPictozone && lazy->MadeBox() == FCurrentPictozone;
 }
 
 void TBrowseMaps::OnTreeChange(QObject*, TTreeNode* node)
 {
-    TPictozonesScrollBox* box = BoxOf(node);
-    if (!box || !box->EnsureImageLoaded())
+    // A box that could not show a picture is not made for the asking.
+    TLazyPictozone* lazy = LazyPictozoneOf(node);
+    if (!lazy || (!lazy->MadeBox() && !lazy->HasPictureFile()))
         return;
-    if (FCurrentPictozone && FCurrentPictozone != box)
-        FCurrentPictozone->hide();
+    TPictozonesScrollBox* box = lazy->Box();
+    if (!box->EnsureImageLoaded())
+        return;
+    if (FCurrentPictozone != box) {
+        // Only the shown box is in the picture area's layout: hidden ones
+        // would cost every layout pass.
+        if (FCurrentPictozone) {
+            FCurrentPictozone->hide();
+            FPictureLayout->removeWidget(FCurrentPictozone);
+        }
+        FPictureLayout->addWidget(box);
+    }
     FCurrentPictozone = box;
     box->show();
     FPictureCache.Shown(box);
@@ -173,13 +196,13 @@ void TBrowseMaps::FillTree(bool prune)
 
 void TBrowseMaps::FreeUnusedPictozones()
 {
-    QSet<const QObject*> used;
+    QSet<const TLazyPictozone*> used;
     for (TTreeNode* node = FTreeView ? FTreeView->FirstNode() : nullptr; node; node = node->GetNext())
-        if (const TPictozonesScrollBox* box = BoxOf(node))
-            used.insert(box);
-    for (TPictozonesScrollBox* box : FPictureArea->findChildren<TPictozonesScrollBox*>(Qt::FindDirectChildrenOnly))
-        if (!used.contains(box) && box != FCurrentPictozone)
-            delete box;
+        if (const TLazyPictozone* lazy = LazyPictozoneOf(node))
+            used.insert(lazy);
+    std::erase_if(FPictozones, [&](const std::unique_ptr<TLazyPictozone>& lazy) {
+        return !used.contains(lazy.get()) && (!FCurrentPictozone || lazy->MadeBox() != FCurrentPictozone);
+    });
 }
 
 void TBrowseMaps::AddPictozone(TTreeNode* node, TCheckTreeView* tree)
@@ -194,12 +217,17 @@ void TBrowseMaps::AddPictozone(TTreeNode* node, TCheckTreeView* tree)
         return;
     }
     const QString path = node->Path();
-    TPictozonesScrollBox* box = CreatePictozone(FolderOf(path), FileNameOf(path));
-    node->SetObject(box);
+    // The box itself is made when the node is first shown (TLazyPictozone).
+    auto lazy = std::make_unique<TLazyPictozone>(
+        RecipeFor(FolderOf(path), FileNameOf(path)),
+        [this](const TPictozoneRecipe& recipe) { return MakePictozone(recipe); });
+    TLazyPictozone* pictozone = lazy.get();
+    FPictozones.push_back(std::move(lazy));
+    node->SetObject(pictozone);
     if (!node->HasChildren()) {
         if (IsShownVariant(path)) {
             if (TTreeNode* parent = node->Parent())
-                parent->SetObject(box);
+                parent->SetObject(pictozone);
             CheckEqual(node, FPrevVariantName);
         } else {
             FPrevVariantName = node->Text();
@@ -209,28 +237,42 @@ void TBrowseMaps::AddPictozone(TTreeNode* node, TCheckTreeView* tree)
 
 TPictozonesScrollBox* TBrowseMaps::CreatePictozone(const QString& dir, const QString& fileName)
 {
+    return MakePictozone(RecipeFor(dir, fileName));
+}
+
+TPictozoneRecipe TBrowseMaps::RecipeFor(const QString& dir, const QString& fileName)
+{
     if (!ZarnController)
         throw EBrowseMapsException(QStringLiteral("TBrowseMaps.CreatePictozone - ZarnController is nil"));
-    auto* box = new TPictozonesScrollBox(FPictureArea);
+    TPictozoneRecipe recipe;
+    recipe.Dir = dir;
+    recipe.FileName = fileName;
+    recipe.HotSpotFiles = WhichHsf(dir);
+    recipe.Mute = ZarnController->ClearedMaps;
+    recipe.NormalScroll = ZarnController->NormalScroll;
+    recipe.Limits = ZarnController->InputLimits;
+    TRegistryBracket bracket(*AppRegistry);
+    recipe.Scale = AppRegistry->ReadInteger(QStringLiteral("Scales"), fileName, 100);
+    return recipe;
+}
+
+TPictozonesScrollBox* TBrowseMaps::MakePictozone(const TPictozoneRecipe& recipe)
+{
+    // Hidden from the start and outside the layout until it is shown.
+    auto box = std::make_unique<TPictozonesScrollBox>(FPictureArea);
     box->hide();
-    FPictureLayout->addWidget(box);
-    box->SetInputLimits(ZarnController->InputLimits);
-    box->SetPicturesDir(dir);
-    box->SetMute(ZarnController->ClearedMaps);
-    box->SetHotSpotFiles(WhichHsf(dir));
-    box->SetNormalScroll(ZarnController->NormalScroll);
+    box->SetInputLimits(recipe.Limits);
+    box->SetPicturesDir(recipe.Dir);
+    box->SetMute(recipe.Mute);
+    box->SetHotSpotFiles(recipe.HotSpotFiles);
+    box->SetNormalScroll(recipe.NormalScroll);
     box->OnHotSpotClicked = [this](QObject* sender, const QString& hotSpot, int x, int y) {
         HotSpotClicked(sender, hotSpot, x, y);
     };
     box->OnHotSpotsClicked = [this](const QStringList& hotSpots) { HotSpotsClicked(hotSpots); };
-    box->SetPicturePath(dir + fileName);
-    int scale = 100;
-    {
-        TRegistryBracket bracket(*AppRegistry);
-        scale = AppRegistry->ReadInteger(QStringLiteral("Scales"), fileName, 100);
-    }
-    box->Pictozones()->SetScale(scale);
-    return box;
+    box->SetPicturePath(recipe.PicturePath());
+    box->Pictozones()->SetScale(recipe.Scale);
+    return box.release(); // the picture area owns it
 }
 
 void TBrowseMaps::StorePictozones()
@@ -239,20 +281,21 @@ void TBrowseMaps::StorePictozones()
         return;
     DisconnectTreeChange();
     FTreeView->setUpdatesEnabled(false);
-    QSet<TPictozonesScrollBox*> handled;
+    QSet<const TLazyPictozone*> handled;
     TSaveFailures own;
     {
+        // A box not made yet stores the zoom it would have had.
         TSettingsWriter settings(*AppRegistry, Unsaved(own));
         for (TTreeNode* node = FTreeView->FirstNode(); node; node = node->GetNext()) {
-            TPictozonesScrollBox* box = BoxOf(node);
+            const TLazyPictozone* box = LazyPictozoneOf(node);
             if (!box || handled.contains(box))
                 continue;
             handled.insert(box);
-            settings.WriteInteger(QStringLiteral("Scales"), FileNameOf(box->PicturePath()), box->Pictozones()->Scale());
+            settings.WriteInteger(QStringLiteral("Scales"), box->Recipe().FileName, box->Scale());
         }
     }
-    // Every box of the window goes, also one no node refers to any more:
-    // the picture area owns them all.
+    // Every box of the window goes, also one no node refers to any more.
+    FPictozones.clear();
     for (TPictozonesScrollBox* box : FPictureArea->findChildren<TPictozonesScrollBox*>(Qt::FindDirectChildrenOnly))
         delete box;
     FCurrentPictozone = nullptr;

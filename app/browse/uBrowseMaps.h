@@ -7,6 +7,7 @@
 
 #include "AppForms.h"
 #include "PictureCache.h"
+#include "browse/LazyPictozone.h"
 #include "audio/MediaPlayer.h"
 #include "core/Exceptions.h"
 #include "gui/CheckTreeView.h"
@@ -53,7 +54,9 @@ public:
     // For the start, which lays out the window in the meantime.
     void PrepareTree();
 
+    // A box for a picture of dir, made now.
     TPictozonesScrollBox* CreatePictozone(const QString& dir, const QString& fileName);
+    // Hangs the node's box on it, to be made when first needed.
     void AddPictozone(TTreeNode* node, TCheckTreeView* tree);
     void CreateTreeView();
     // Stores every box's zoom and frees the boxes the tree refers to; the
@@ -75,8 +78,12 @@ public:
     TPictozonesTreeView* TreeView() const { return FTreeView; }
     TPictozonesScrollBox* CurrentPictozone() const { return FCurrentPictozone; }
     const QString& OverviewFileName() const { return FOverviewFileName; }
-    // The box hung on a node, if any.
+    // The box hung on a node, if any, made now when it was not yet.
     static TPictozonesScrollBox* BoxOf(const TTreeNode* node);
+    // What is hung on a node: its box, made or still to be made.
+    static TLazyPictozone* LazyPictozoneOf(const TTreeNode* node);
+    // Whether the node's box is the one shown.
+    bool IsShownNode(const TTreeNode* node) const;
     QString StatusText(int panel) const;
     // Panel 0..3 of the status bar; panel 3 is the window's own.
     QLabel* StatusBarPanel(int panel) const;
@@ -147,12 +154,17 @@ protected:
     void RunEventStep(const std::function<void()>& step);
 
 private:
+    // What CreatePictozone reads of the settings and the window for a box.
+    TPictozoneRecipe RecipeFor(const QString& dir, const QString& fileName);
+    TPictozonesScrollBox* MakePictozone(const TPictozoneRecipe& recipe);
     TSpeedButton* AddToolButton(int x, const QString& hint, QIcon icon, void (TBrowseMaps::*handler)());
     void Image1MouseDown(int x, int y);
     void StatusPanelResize();
 
     TAppForms& FForms;
     TPictozonesTreeView* FTreeView = nullptr;
+    // What the nodes of the fills refer to; each frees the box it made.
+    std::vector<std::unique_ptr<TLazyPictozone>> FPictozones;
     TPictozonesScrollBox* FCurrentPictozone = nullptr;
     bool FTreePrepared = false; // by PrepareTree, for the next show
     // Hidden boxes shown longest ago drop their decoded pictures.

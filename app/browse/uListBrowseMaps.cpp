@@ -352,8 +352,10 @@ void TListBrowseMaps::PrepareFirstShow()
         }
         // The map FormShow ends on: the stored node's, else (no such node,
         // or one without a map, as the root) the last node's.
-        TPictozonesScrollBox* box = BoxOf(TreeView()->Item(selected));
-        FReadingAhead = box ? box : BoxOf(TreeView()->LastNode());
+        TLazyPictozone* lazy = LazyPictozoneOf(TreeView()->Item(selected));
+        if (!lazy || !lazy->HasPictureFile())
+            lazy = LazyPictozoneOf(TreeView()->LastNode());
+        FReadingAhead = lazy ? lazy->Box() : nullptr;
         if (FReadingAhead)
             FReadingAhead->ReadPictureAhead();
     } catch (const std::exception&) {
@@ -385,6 +387,10 @@ void TListBrowseMaps::FormShow()
             TreeView()->SetTopItem(first);
     }
     EnsureSelection();
+    // The first node stored (or the root, at a first start) may leave the
+    // selection out of a tall tree's view: it is scrolled in, as little as
+    // that takes.
+    TreeView()->MakeVisible(TreeView()->Selected());
 }
 
 void TListBrowseMaps::FormClose()

@@ -156,7 +156,7 @@ TTreeNode* TQuizMaps::NodeHolding(const QString& target) const
     if (!TreeView())
         return nullptr;
     for (TTreeNode* node = TreeView()->LastNode(); node; node = node->GetPrev())
-        if (const TPictozonesScrollBox* box = BoxOf(node); box && box->IsHotspotIn(target))
+        if (TLazyPictozone* box = LazyPictozoneOf(node); box && box->IsHotspotIn(target))
             return node;
     return nullptr;
 }
@@ -321,7 +321,7 @@ void TQuizMaps::EndLevelTimerTimer()
         return;
     }
     TTreeNode* node = NodeHolding(FCurrentTarget);
-    if (node && BoxOf(node) != CurrentPictozone())
+    if (node && !IsShownNode(node))
         OnTreeChange(TreeView(), node);
     FOvalButtonsPanel1->CurrentGuessed();
     ScrollStrip(previous);

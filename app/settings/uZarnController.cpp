@@ -2,7 +2,10 @@
 
 #include "core/Exceptions.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -255,21 +258,64 @@ void TZarnController::IncludeTarget(const QString& name)
 
 QStringList TZarnController::SelectedHsfInDir(const QString& dir) const
 {
-    QStringList selected;
-    for (const QString& file : SelectedFiles)
-        if (FolderOf(file) == dir)
-            selected.push_back(FileNameOf(file));
-    return selected;
+    // Equal lists that share their data compare at once: the grouping is
+    // made again only after SelectedFiles changed.
+    if (FGroupedSelection != SelectedFiles) {
+        FSelectedByFolder.clear();
+        for (const QString& file : SelectedFiles)
+            FSelectedByFolder[FolderOf(file)].push_back(FileNameOf(file));
+        FGroupedSelection = SelectedFiles;
+    }
+    return FSelectedByFolder.value(dir);
 }
 
 QStringList TZarnController::SelectedFolders() const
 {
+    // A listed folder occurs inside a file's folder as the folder's text
+    // from one "/" to another: those few pieces of each folder are looked
+    // up, instead of every listed folder searched for in every folder.
+    // Entries of another shape (the scans make none) are searched for.
+    QHash<QString, qsizetype> firstAt;
+    std::vector<qsizetype> otherShapes;
+    for (qsizetype i = 0; i < AllFolders.size(); ++i) {
+        const QString& listed = AllFolders[i];
+        if (listed.startsWith(u'/') && listed.endsWith(u'/')) {
+            if (!firstAt.contains(listed))
+                firstAt.insert(listed, i);
+        } else {
+            otherShapes.push_back(i);
+        }
+    }
     QStringList folders;
+    QSet<QString> held; // case-folded folders
+    QSet<QString> done; // a folder met again adds nothing
     for (const QString& file : SelectedFiles) {
         const QString folder = FolderOf(file);
-        for (const QString& listed : AllFolders)
-            if (folder.contains(listed, Qt::CaseSensitive) && !ContainsIgnoringCase(folders, listed))
-                folders.push_back(listed);
+        if (done.contains(folder))
+            continue;
+        done.insert(folder);
+        std::vector<qsizetype> found;
+        for (const qsizetype i : otherShapes)
+            if (folder.contains(AllFolders[i], Qt::CaseSensitive))
+                found.push_back(i);
+        std::vector<qsizetype> slashes;
+        for (qsizetype at = folder.indexOf(u'/'); at >= 0; at = folder.indexOf(u'/', at + 1))
+            slashes.push_back(at);
+        for (size_t a = 0; a < slashes.size(); ++a)
+            for (size_t b = a; b < slashes.size(); ++b) {
+                const auto it = firstAt.constFind(folder.mid(slashes[a], slashes[b] - slashes[a] + 1));
+                if (it != firstAt.constEnd())
+                    found.push_back(*it);
+            }
+        // In the order of AllFolders, as each would have been met.
+        std::sort(found.begin(), found.end());
+        for (const qsizetype i : found) {
+            const QString folded = AllFolders[i].toCaseFolded();
+            if (held.contains(folded))
+                continue;
+            held.insert(folded);
+            folders.push_back(AllFolders[i]);
+        }
     }
     return folders;
 }

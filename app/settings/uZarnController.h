@@ -13,6 +13,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QHash>
 #include <QStringList>
 #include <exception>
 #include <memory>
@@ -76,6 +77,8 @@ public:
     bool IsExcluded(const QString& name) const;
     void ExcludeTarget(const QString& name);
     void IncludeTarget(const QString& name);
+    // Asked once per node of the quiz window's tree: the selected files
+    // are grouped by folder once for each selection.
     QStringList SelectedHsfInDir(const QString& dir) const;
     QStringList SelectedFolders() const;
     QStringList HsfNamesInDir(const QString& dir) const;
@@ -101,6 +104,10 @@ public:
     QString ExcludedListFile() const { return FProgramFolder + UserName + QStringLiteral(".exl"); }
 
 private:
+    // SelectedFiles by folder, as they were when grouped (FGroupedSelection).
+    mutable QStringList FGroupedSelection;
+    mutable QHash<QString, QStringList> FSelectedByFolder;
+
     struct TUserState;
     TUserState State() const;
     void Restore(const TUserState& state);

@@ -2,6 +2,7 @@
 
 #include "core/FolderEntries.h"
 
+#include <QHash>
 #include <QSet>
 #include <memory>
 
@@ -15,6 +16,32 @@ QString FolderPart(const QString& path)
 } // namespace
 
 TDCNewBrowseTreeView::TDCNewBrowseTreeView(QWidget* owner) : TDCSimpleBrowseTreeView(owner) {}
+
+const QStringList& TDCNewBrowseTreeView::Folders() const
+{
+    ForgetDeletedFolders();
+    return FFolders;
+}
+
+void TDCNewBrowseTreeView::ForgetDeletedFolders() const
+{
+    if (FDeletedFolders.isEmpty())
+        return;
+    QHash<QString, int> pending;
+    for (const QString& path : std::as_const(FDeletedFolders))
+        ++pending[path];
+    FDeletedFolders.clear();
+    QStringList kept;
+    kept.reserve(FFolders.size());
+    for (QString& path : FFolders) {
+        const auto it = pending.find(path);
+        if (it != pending.end() && *it > 0)
+            --*it;
+        else
+            kept.push_back(std::move(path));
+    }
+    FFolders = std::move(kept);
+}
 
 void TDCNewBrowseTreeView::SetAcceptedFiles(const TAcceptedFiles& list)
 {
@@ -53,6 +80,7 @@ void TDCNewBrowseTreeView::ScanDirectory(const QString& dir, TTreeNode* parent)
 {
     // The nodes are built outside the tree and go in at once: one insertion
     // for the view instead of one per node.
+    ForgetDeletedFolders(); // before the new paths go after the old
     const auto holder = std::make_unique<TTreeNode>();
     TTreeNode* lastFolder = nullptr;
     std::vector<AddedFile> added;
@@ -147,8 +175,7 @@ bool TDCNewBrowseTreeView::DeleteIfEmptyFolder(TTreeNode* node)
     if (!TDCSimpleBrowseTreeView::DeleteIfEmptyFolder(node))
         return false;
     // Exactly: on Linux "Maps/a/" and "Maps/A/" are two folders.
-    const qsizetype index = path.isEmpty() ? -1 : FFolders.indexOf(path);
-    if (index >= 0)
-        FFolders.removeAt(index);
+    if (!path.isEmpty())
+        FDeletedFolders.push_back(path);
     return true;
 }

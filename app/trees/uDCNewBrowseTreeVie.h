@@ -29,7 +29,7 @@ public:
     const QStringList& Files() const { return FFiles; }
     // Path (ending with "/") of every folder node the scans made, less those
     // deleted as empty.
-    const QStringList& Folders() const { return FFolders; }
+    const QStringList& Folders() const;
     const TAcceptedFiles& AcceptedFiles() const { return FAcceptedFiles; }
     void SetAcceptedFiles(const TAcceptedFiles& list);
     // The folder last given to SetDirectory, ending with "/".
@@ -73,9 +73,16 @@ private:
     void ScanInto(const QString& dir, TTreeNode* parent, TTreeNode*& lastFolder, std::vector<AddedFile>& added);
     // Position of the name's extension in AcceptedFiles, or -1.
     int AcceptedIndex(const QString& name) const;
+    // Takes the paths of the folders deleted since out of FFolders, the
+    // first equal entry for each, in one pass.
+    void ForgetDeletedFolders() const;
 
     QStringList FFiles;
-    QStringList FFolders;
+    mutable QStringList FFolders;
+    // Deleted folders whose paths are still in FFolders: a walk that
+    // deletes a thousand empty folders would search the list a thousand
+    // times.
+    mutable QStringList FDeletedFolders;
     TAcceptedFiles FAcceptedFiles;
     QString FDirectory;
 };

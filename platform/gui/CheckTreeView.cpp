@@ -92,18 +92,48 @@ TCheckTreeView* TTreeNode::TreeView() const
     return qobject_cast<TCheckTreeView*>(treeWidget());
 }
 
+QTreeWidgetItem* TTreeNode::SiblingAt(int index) const
+{
+    if (index < 0)
+        return nullptr;
+    if (QTreeWidgetItem* p = parent())
+        return index < p->childCount() ? p->child(index) : nullptr;
+    if (QTreeWidget* tree = treeWidget())
+        return index < tree->topLevelItemCount() ? tree->topLevelItem(index) : nullptr;
+    return nullptr;
+}
+
+int TTreeNode::IndexInParent() const
+{
+    // A search among a thousand siblings for every step of a walk would
+    // make walks quadratic: the place is remembered, and a deletion or an
+    // insertion before the node moves it by one.
+    for (const int guess : {FIndexHint, FIndexHint - 1, FIndexHint + 1})
+        if (SiblingAt(guess) == this)
+            return FIndexHint = guess;
+    // Every sibling learns its place in the one pass.
+    int found = -1;
+    for (int i = 0;; ++i) {
+        QTreeWidgetItem* sibling = SiblingAt(i);
+        if (!sibling)
+            break;
+        if (TTreeNode* node = Of(sibling))
+            node->FIndexHint = i;
+        if (sibling == this)
+            found = i;
+    }
+    return found;
+}
+
 TTreeNode* TTreeNode::Sibling(int offset) const
 {
-    auto* self = const_cast<TTreeNode*>(this);
-    if (QTreeWidgetItem* p = parent()) {
-        const int index = p->indexOfChild(self) + offset;
-        return index >= 0 && index < p->childCount() ? Of(p->child(index)) : nullptr;
-    }
-    if (QTreeWidget* tree = treeWidget()) {
-        const int index = tree->indexOfTopLevelItem(self) + offset;
-        return index >= 0 && index < tree->topLevelItemCount() ? Of(tree->topLevelItem(index)) : nullptr;
-    }
-    return nullptr;
+    const int index = IndexInParent();
+    if (index < 0)
+        return nullptr;
+    TTreeNode* sibling = Of(SiblingAt(index + offset));
+    if (sibling)
+        sibling->FIndexHint = index + offset;
+    return sibling;
 }
 
 TTreeNode* TTreeNode::GetNext() const
@@ -365,6 +395,16 @@ void TCheckTreeView::SetTopItem(TTreeNode* node)
 {
     if (node)
         scrollToItem(node, QAbstractItemView::PositionAtTop);
+}
+
+void TCheckTreeView::MakeVisible(TTreeNode* node)
+{
+    if (!node)
+        return;
+    if (isVisible())
+        scrollToItem(node);
+    else if (node == currentItem())
+        FScrollOnShow = true; // the selected node is scrolled to when shown
 }
 
 void TCheckTreeView::SetImages(TImageList* images)

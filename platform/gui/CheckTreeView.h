@@ -77,6 +77,9 @@ public:
 private:
     // The node's neighbours among its parent's children (or the top level).
     TTreeNode* Sibling(int offset) const;
+    // The node's place among them; -1 outside any tree.
+    int IndexInParent() const;
+    QTreeWidgetItem* SiblingAt(int index) const;
 
     QString FPath;
     QPointer<QObject> FObject;
@@ -85,6 +88,8 @@ private:
     TCheckState FCheckState = TCheckState::csUnchecked;
     // Position in the tree's order cache; checked before use.
     mutable int FOrderHint = -1;
+    // Last known place among its siblings; checked before use.
+    mutable int FIndexHint = -1;
     friend class TCheckTreeView;
 };
 
@@ -118,6 +123,9 @@ public:
     // The first node visible at the top of the view.
     TTreeNode* TopItem() const;
     void SetTopItem(TTreeNode* node);
+    // Scrolls as little as it takes for the node to be in view (in a hidden
+    // view, when the view is shown).
+    void MakeVisible(TTreeNode* node);
 
     // Not owned; nodes without a list show no icon.
     TImageList* Images() const { return FImages.data(); }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -315,6 +316,68 @@ TEST_F(Controller, FolderQueries)
     EXPECT_EQ(c->SelectedHsfInDir("/p/Maps/"), (QStringList{"asia.hsf", "asia.hsf"}));
     EXPECT_EQ(c->SelectedHsfInDir("/p/maps/"), QStringList{});
     EXPECT_EQ(c->SelectedFolders(), (QStringList{"/p/", "/p/Maps/", "/p/Maps/Deep/Er/"}));
+}
+
+// The quiz asks for every node of its tree: the answers follow every change
+// of the selection, however it was made.
+TEST_F(Controller, SelectedFilesInAFolderFollowTheSelection)
+{
+    auto c = Make();
+    c->SelectedFiles = QStringList{"/p/A/one.hsf", "/p/B/two.hsf", "/p/A/three.hsf"};
+    EXPECT_EQ(c->SelectedHsfInDir("/p/A/"), (QStringList{"one.hsf", "three.hsf"}));
+    c->SelectedFiles[1] = "/p/A/two.hsf";
+    EXPECT_EQ(c->SelectedHsfInDir("/p/A/"), (QStringList{"one.hsf", "two.hsf", "three.hsf"}));
+    EXPECT_EQ(c->SelectedHsfInDir("/p/B/"), QStringList{});
+    c->SelectedFiles.removeFirst();
+    EXPECT_EQ(c->SelectedHsfInDir("/p/A/"), (QStringList{"two.hsf", "three.hsf"}));
+    c->SelectedFiles = QStringList{"/p/B/two.hsf"};
+    EXPECT_EQ(c->SelectedHsfInDir("/p/A/"), QStringList{});
+    EXPECT_EQ(c->SelectedHsfInDir("/p/B/"), QStringList{"two.hsf"});
+    c->SelectedFiles.clear();
+    EXPECT_EQ(c->SelectedHsfInDir("/p/B/"), QStringList{});
+}
+
+// The selected folders as the settings describe them, word for word: each
+// listed folder that occurs inside a selected file's folder, in the order
+// met, once whatever its letter case.
+QStringList SelectedFoldersByTheRule(const QStringList& files, const QStringList& listed)
+{
+    QStringList folders;
+    for (const QString& file : files) {
+        const QString folder = file.left(file.lastIndexOf(u'/') + 1);
+        for (const QString& entry : listed)
+            if (folder.contains(entry, Qt::CaseSensitive) &&
+                std::none_of(folders.begin(), folders.end(),
+                             [&](const QString& held) { return held.compare(entry, Qt::CaseInsensitive) == 0; }))
+                folders.push_back(entry);
+    }
+    return folders;
+}
+
+TEST_F(Controller, SelectedFoldersKeepTheRuleForEveryShapeOfFolder)
+{
+    auto c = Make();
+    const QStringList parts{"p", "P", "Maps", "maps", "Deep", "Er", "x y", "\u00c9t\u00e9", "\u00e9t\u00e9"};
+    // Beside the scan's folders, shapes it never makes: no slashes, one
+    // slash missing, the empty text.
+    const QStringList odd{"", "/", "p", "Maps/", "/p", "ps/De", "//"};
+    std::mt19937 random(11);
+    const auto folder = [&] {
+        QString path = "/";
+        for (int depth = static_cast<int>(random() % 4); depth >= 0; --depth)
+            path += parts[random() % parts.size()] + "/";
+        return path;
+    };
+    for (int round = 0; round < 300; ++round) {
+        c->AllFolders.clear();
+        c->SelectedFiles.clear();
+        for (int i = static_cast<int>(random() % 12); i > 0; --i)
+            c->AllFolders << (random() % 6 == 0 ? odd[random() % odd.size()] : folder());
+        for (int i = static_cast<int>(random() % 8); i > 0; --i)
+            c->SelectedFiles << folder() + "f.hsf";
+        EXPECT_EQ(c->SelectedFolders(), SelectedFoldersByTheRule(c->SelectedFiles, c->AllFolders))
+            << c->AllFolders.join(' ').toStdString() << " | " << c->SelectedFiles.join(' ').toStdString();
+    }
 }
 
 TEST_F(Controller, AnEarlierResultOutlivesTheNextQuery)

@@ -289,25 +289,28 @@ TEST_F(MainWindow, RefreshLeavesNoHotspotChosen)
 
 // The picture area owns every box and keeps only those a node refers to:
 // refreshing replaces them, however often it runs. (The root gets a box of
-// its own from the first refresh on.)
+// its own from the first refresh on.) A box is made when first asked for:
+// referenced() makes every one.
 TEST_F(MainWindow, RefreshingKeepsOneBoxPerNode)
 {
     const auto boxes = [this] { return window->findChildren<TPictozonesScrollBox*>().size(); };
     const auto referenced = [this] {
         QSet<const QObject*> held;
         for (TTreeNode* node = window->TreeView()->FirstNode(); node; node = node->GetNext())
-            if (QObject* box = node->Object())
+            if (QObject* box = TBrowseMaps::BoxOf(node))
                 held.insert(box);
         return held.size();
     };
-    EXPECT_EQ(boxes(), referenced());
+    qsizetype held = referenced();
+    EXPECT_EQ(boxes(), held);
     window->SpeedButton4Click();
-    const qsizetype afterOne = boxes();
-    EXPECT_EQ(afterOne, referenced());
+    const qsizetype afterOne = referenced();
+    EXPECT_EQ(boxes(), afterOne);
     for (int i = 0; i < 5; ++i)
         window->SpeedButton4Click();
+    held = referenced();
+    EXPECT_EQ(held, afterOne);
     EXPECT_EQ(boxes(), afterOne);
-    EXPECT_EQ(referenced(), afterOne);
 }
 
 // Names that start alike must be told apart: the list shows every name

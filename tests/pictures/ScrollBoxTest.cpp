@@ -207,6 +207,21 @@ TEST_F(ScrollBox, LoadingOneFileReplacesLinesButNamesStayHeld)
     EXPECT_EQ(box.Pictozones()->Regions().size(), 0u);
 }
 
+// The main window loads the shown map's file again at every showing: what
+// the box holds of names must not grow with that, whatever the letter case.
+TEST_F(ScrollBox, LoadingFilesAgainAndAgainHoldsEachNameOnce)
+{
+    WriteBytes(dir.filePath("c.hsf"), "world.bmp/LAKE=-1;100,100;200,200;\r\n");
+    EXPECT_EQ(box.HotSpotsList(), (QStringList{"Lake", "Bay", "Peak"}));
+    for (int i = 0; i < 100; ++i) {
+        box.LoadHotSpotFile("a.hsf", true);
+        box.LoadHotSpotFile("c.hsf", true);
+    }
+    EXPECT_EQ(box.HotSpotsList(), (QStringList{"Lake", "Bay", "Peak"}));
+    EXPECT_TRUE(box.IsHotspotIn("lake"));
+    EXPECT_TRUE(box.IsHotspotIn("Bay")); // no longer in the lines, still held
+}
+
 TEST_F(ScrollBox, ZoomSteps)
 {
     box.Pictozones()->SetScale(10);

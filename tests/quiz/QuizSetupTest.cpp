@@ -171,6 +171,7 @@ TEST_F(QuizSetup, BoxesDoNotPileUpFromLevelToLevel)
     StartGame();
     // The first fill (at the level's set-up) gives Maps no box; the fill
     // when the window shows gives it one. Land and its picture share one.
+    // (A box is made when first asked for: referred() makes every one.)
     EXPECT_EQ(referred(), 2);
     EXPECT_EQ(boxes(), 2);
     for (int level = 2; level <= 4; ++level) {
@@ -187,6 +188,7 @@ TEST_F(QuizSetup, BoxesDoNotPileUpFromLevelToLevel)
     // A second game builds the tree at its first level and again when shown.
     NewGame();
     StartNextLevel();
+    EXPECT_EQ(referred(), 2);
     EXPECT_EQ(boxes(), 2);
 }
 

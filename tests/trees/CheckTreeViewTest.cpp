@@ -44,13 +44,23 @@ TEST(CheckTreeView, NodeWalksCountAndAbsoluteIndexesFollowEveryChange)
     ExpectConsistent(tree);
     std::mt19937 random(5);
     std::vector<TTreeNode*> nodes;
-    // Grow, shrink and reach nodes by index in turns; the order cache must
-    // never lag behind the nodes, however they were changed.
+    // Grow, shrink and reach nodes by index in turns; the order cache and
+    // the places the nodes remember among their siblings must never lag
+    // behind the nodes, however they were changed.
     for (int step = 0; step < 400; ++step) {
         const int action = static_cast<int>(random() % 10);
-        if (action < 6 || nodes.empty()) {
+        if (action < 5 || nodes.empty()) {
             TTreeNode* parent = nodes.empty() || random() % 4 == 0 ? nullptr : nodes[random() % nodes.size()];
             nodes.push_back(tree.AddChild(parent, QString::number(step)));
+        } else if (action < 6) {
+            // Somewhere among the siblings, not last: the places after it move.
+            TTreeNode* parent = random() % 4 == 0 ? nullptr : nodes[random() % nodes.size()];
+            auto* node = new TTreeNode(QString::number(step));
+            if (parent)
+                parent->insertChild(static_cast<int>(random() % (parent->childCount() + 1)), node);
+            else
+                tree.insertTopLevelItem(static_cast<int>(random() % (tree.topLevelItemCount() + 1)), node);
+            nodes.push_back(node);
         } else if (action < 8) {
             tree.DeleteNode(nodes[random() % nodes.size()]);
             nodes = QtOrder(tree);
@@ -58,7 +68,7 @@ TEST(CheckTreeView, NodeWalksCountAndAbsoluteIndexesFollowEveryChange)
             const int probe = static_cast<int>(random() % (nodes.size() + 1));
             (void)tree.Item(probe); // fills the cache part way
         }
-        if (step % 25 == 0)
+        if (step % 5 == 0)
             ExpectConsistent(tree);
     }
     ExpectConsistent(tree);

@@ -120,6 +120,25 @@ TEST(TreeOps, FoldersDifferingOnlyInCaseAreTwoFolders)
     EXPECT_EQ(Dump(tree, maps.Root()), (QStringList{"Maps 0/1 -", "  A 0/1 - ~/A/", "    x 2/2 c ~/A/x.hsf"}));
 }
 
+// Each folder deleted as empty takes the first equal entry out of Folders,
+// however many scans listed it and whenever the next scan comes.
+TEST(TreeOps, EachDeletedFolderTakesTheFirstEqualEntryOfFolders)
+{
+    const IconFolder icons;
+    const MapFolder maps({"a/", "b/x.jpg", "c/"});
+    TPictozonesTreeView tree;
+    const auto folders = [&] { return Relative(tree.Folders(), maps.Root()); };
+    tree.SetDirectory(maps.Root());
+    tree.SetDirectory(maps.Root());
+    EXPECT_EQ(folders(), (QStringList{"~/a/", "~/b/", "~/c/", "~/a/", "~/b/", "~/c/"}));
+    ASSERT_EQ(tree.LastNode()->Text(), "c");
+    EXPECT_TRUE(tree.DeleteIfEmptyFolder(tree.LastNode()));
+    tree.SetDirectory(maps.Root());
+    EXPECT_EQ(folders(), (QStringList{"~/a/", "~/b/", "~/a/", "~/b/", "~/c/", "~/a/", "~/b/", "~/c/"}));
+    tree.DeleteEmptyFolders(); // three "a", two "c"
+    EXPECT_EQ(folders(), (QStringList{"~/b/", "~/b/", "~/b/"}));
+}
+
 class HotspotTree : public ::testing::Test {
 protected:
     void SetUp() override { tree.SetDirectory(maps.Root()); }
