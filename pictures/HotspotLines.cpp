@@ -34,6 +34,16 @@ std::optional<QString> TargetNameOfLine(const QString& line)
     return line.mid(start, equals - start);
 }
 
+QString ShownTargetName(const QString& name)
+{
+    if (name.size() <= kMaxTargetNameLength)
+        return name;
+    qsizetype cut = kMaxTargetNameLength;
+    if (name[cut - 1].isHighSurrogate())
+        --cut; // never half a character
+    return name.left(cut) + QChar(0x2026);
+}
+
 void DecodeHotspot(const QString& lineIn, QString& picture, THotspotRecord& rec, bool withPoints)
 {
     if (lineIn.isEmpty())

@@ -44,6 +44,12 @@ QString PictureOfKey(const QString& line);
 // (or the line's start) and the first "="; nothing for a line without "=".
 std::optional<QString> TargetNameOfLine(const QString& line);
 
+// A target name as lists, status bars and hints show it: whole up to
+// kMaxTargetNameLength characters (the most the editor makes), cut there
+// and ended by "…" when longer, so that no file can make a name cost more
+// than that to measure and draw. The name itself stays whole in its line.
+QString ShownTargetName(const QString& name);
+
 // Decodes a line into rec and picture. An empty line changes nothing.
 // Throws EConvertError for a code or coordinate that is not an integer;
 // rec then holds what was decoded so far.

@@ -38,7 +38,10 @@ void TCustomPictozones::BuildRegions(TStringList& defs, TRegionList& regions, co
     THotspotRecord rec;
     for (int i = 0; i < defs.Count(); ++i) {
         const QString& line = defs[i];
-        if (line.isEmpty() || ::PictureOfKey(line) != pictureName)
+        // The picture part, compared in place: most lines of a map set
+        // belong to other pictures.
+        const qsizetype slash = line.indexOf(u'/');
+        if (slash < 0 || QStringView(line).left(slash) != pictureName)
             continue;
         try {
             ::DecodeHotspot(line, picture, rec, true);

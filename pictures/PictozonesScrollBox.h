@@ -74,11 +74,15 @@ public:
     void ReadPictureAhead();
     void DropPictureReadAhead();
     bool ReadingPictureAhead() const;
-    // Replaces the lines by one hotspot file (relative to PicturesDir).
+    // Replaces the lines by one hotspot file (relative to PicturesDir), and
+    // takes the file's encoding for saving them. Names are held before the
+    // regions are built: a line that does not decode stops the building
+    // (EConvertError), the file's names are still held.
     void LoadHotSpotFile(const QString& fileName, bool freeRegionsFirst);
-    // The file's lines as they are; appends each line's target name to
-    // names. A file that cannot be opened gives nothing; one of more than
-    // maxBytes throws EFileTooLarge.
+    // The file's lines, each text once (equal lines are one definition);
+    // appends the target name of every line to names, once per line that
+    // carries it. A file that cannot be opened gives nothing; one of more
+    // than maxBytes throws EFileTooLarge.
     static QStringList LoadHotSpotNames(const QString& fileName, QStringList& names, qint64 maxBytes = kAnyFileSize);
     // With Mute on: the character before the first "." of each line
     // becomes "m".
@@ -103,9 +107,6 @@ public:
     void SetZoom(int z);
     void ZoomBy(int z);
 
-    // Every target name loaded so far, repetitions included.
-    const QStringList& HotSpotsList() const { return FHotSpotsList; }
-
 protected:
     void hideEvent(QHideEvent* event) override;
 
@@ -113,8 +114,8 @@ private:
     void PictozonesImageMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void PictozonesImageMouseMove(TShiftState shift, int x, int y);
     void PictozonesImageMouseUp(TMouseButton button, TShiftState shift, int x, int y);
-    void AddNames(const QStringList& names);
-    void ReplaceLines(const QStringList& lines);
+    // Holds the target name of a line, if it has one (for IsHotspotIn).
+    void HoldName(const QString& line);
     void CentreOn(QPoint p);
     void EndDragCursor();
 
@@ -123,8 +124,9 @@ private:
     // Runs body; a line that does not decode then also names the files
     // (relative to PicturesDir) its lines came from.
     void NamingFiles(const QStringList& files, const std::function<void()>& body) const;
-    QStringList FHotSpotsList;
-    QSet<QString> FHeldNames; // case-folded FHotSpotsList, for lookups
+    // Case-folded target names of every line ever loaded: a name counts as
+    // held also after the file it came from was replaced.
+    QSet<QString> FHeldNames;
     QString FImageFileName;
     QString FPicturePath;
     bool FMute = false;

@@ -22,7 +22,10 @@ public:
 
     explicit TZarnListItem(const QString& caption);
 
-    QString Caption() const { return text(); }
+    // The whole name. The item shows at most its first
+    // kMaxTargetNameLength characters (ShownTargetName), and an edit starts
+    // from those.
+    QString Caption() const { return QListWidgetItem::data(Qt::DisplayRole).toString(); }
     // Kept whether or not the view shows check boxes. Changing it (from code
     // or by a click) runs the view's OnChange with ctState.
     bool Checked() const;
@@ -113,6 +116,8 @@ private:
     friend class TZarnListItem;
 
     void Notify(QListWidgetItem* item, TItemChange change);
+    // Adds one item per name, telling the model once.
+    void AddItems(bool checked);
     void FitCellsToNames();
     QSize FCellSize; // of every item; invalid until a fill measures it
     void CommitCaption(const QModelIndex& index, const QString& text);

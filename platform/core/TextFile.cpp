@@ -177,7 +177,7 @@ void PlaceSpan(SpanTable& table, quint32 hash, quint32 entry)
 // The distinct lines of text, in the order of their first line: a table
 // of spans looked up by a hash of the bytes (seeded per process, so no file
 // can be made to collide), at most half full.
-LineSpans DistinctSpans(QByteArrayView text)
+LineSpans DistinctSpans(QByteArrayView text, std::vector<quint32>* order)
 {
     const size_t seed = QHashSeed::globalSeed();
     LineSpans spans;
@@ -192,6 +192,8 @@ LineSpans DistinctSpans(QByteArrayView text)
                     throw std::length_error("DistinctLines: too many lines");
                 spans.push_back(LineSpan{line.data() - text.data(), line.size(), hash, 1});
                 table[i] = static_cast<quint32>(spans.size());
+                if (order)
+                    order->push_back(table[i] - 1);
                 if (spans.size() * 2 > table.size()) {
                     SpanTable larger(table.size() * 2, 0);
                     for (std::size_t k = 0; k < spans.size(); ++k)
@@ -205,6 +207,8 @@ LineSpans DistinctSpans(QByteArrayView text)
                 std::memcmp(text.data() + span.Start, line.data(), static_cast<size_t>(line.size())) == 0) {
                 if (span.Count < std::numeric_limits<quint32>::max())
                     ++span.Count;
+                if (order)
+                    order->push_back(entry - 1);
                 return;
             }
         }
@@ -212,21 +216,23 @@ LineSpans DistinctSpans(QByteArrayView text)
     return spans;
 }
 
-TextEncoding VisitDistinct(QByteArrayView bytes, const std::function<void(QByteArrayView line, quint32 count)>& visit)
+TextEncoding VisitDistinct(QByteArrayView bytes, const DistinctLineVisit& visit)
 {
     qsizetype lines = 0;
     const TextBody body = BodyOf(bytes, lines);
-    for (const LineSpan& span : DistinctSpans(body.Text))
-        visit(body.Text.sliced(span.Start, span.Size), span.Count);
+    for (const LineSpan& span : DistinctSpans(body.Text, nullptr))
+        visit(body.Text.sliced(span.Start, span.Size), span.Count, body.Encoding);
     return body.Encoding;
 }
 
-DistinctLines DistinctOf(QByteArrayView bytes)
+DistinctLines DistinctOf(QByteArrayView bytes, LineOrder order)
 {
     qsizetype lines = 0;
     const TextBody body = BodyOf(bytes, lines);
-    const LineSpans spans = DistinctSpans(body.Text);
     DistinctLines result;
+    if (order == LineOrder::With)
+        result.Order.reserve(size_t(lines));
+    const LineSpans spans = DistinctSpans(body.Text, order == LineOrder::With ? &result.Order : nullptr);
     result.Encoding = body.Encoding;
     result.Lines.reserve(qsizetype(spans.size()));
     result.Counts.reserve(spans.size());
@@ -246,9 +252,9 @@ QString DecodeTextLine(QByteArrayView line, TextEncoding encoding)
     return IsAscii(line) ? QString::fromLatin1(line) : DecodeUtf8Exactly(line).value_or(QString());
 }
 
-DistinctLines DecodeDistinctLines(const QByteArray& bytes)
+DistinctLines DecodeDistinctLines(const QByteArray& bytes, LineOrder order)
 {
-    return DistinctOf(bytes);
+    return DistinctOf(bytes, order);
 }
 
 TextEncoding VisitTextLines(const QByteArray& bytes, const std::function<void(QString line)>& visit)
@@ -373,14 +379,13 @@ TextEncoding VisitTextFileLines(const QString& fileName, qint64 maxBytes, const 
     return VisitTextLines(Borrow(bytes), visit);
 }
 
-DistinctLines ReadDistinctLines(const QString& fileName, qint64 maxBytes)
+DistinctLines ReadDistinctLines(const QString& fileName, qint64 maxBytes, LineOrder order)
 {
     const FileBytes bytes = ReadTextFile(fileName, maxBytes);
-    return DistinctOf(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return DistinctOf(QByteArrayView(bytes.data(), qsizetype(bytes.size())), order);
 }
 
-TextEncoding VisitDistinctFileLines(const QString& fileName, qint64 maxBytes,
-                                    const std::function<void(QByteArrayView line, quint32 count)>& visit)
+TextEncoding VisitDistinctFileLines(const QString& fileName, qint64 maxBytes, const DistinctLineVisit& visit)
 {
     const FileBytes bytes = ReadTextFile(fileName, maxBytes);
     return VisitDistinct(QByteArrayView(bytes.data(), qsizetype(bytes.size())), visit);

@@ -59,17 +59,21 @@ TextEncoding VisitTextFileLines(const QString& fileName, qint64 maxBytes, const 
 struct DistinctLines {
     QStringList Lines;
     std::vector<quint32> Counts; // per line of Lines; at most 2^32 - 1
+    // Asked for: the file's lines in order, each as its place in Lines.
+    std::vector<quint32> Order;
     TextEncoding Encoding = TextEncoding::Utf8;
 };
-DistinctLines DecodeDistinctLines(const QByteArray& bytes);
+enum class LineOrder { Without, With };
+DistinctLines DecodeDistinctLines(const QByteArray& bytes, LineOrder order = LineOrder::Without);
 // As ReadTextLines.
-DistinctLines ReadDistinctLines(const QString& fileName, qint64 maxBytes = kAnyFileSize);
+DistinctLines ReadDistinctLines(const QString& fileName, qint64 maxBytes = kAnyFileSize,
+                                LineOrder order = LineOrder::Without);
 // Each distinct line of a file as its bytes, in the order of its first
-// line, with its count; nothing is decoded (DecodeTextLine does that). The
-// bytes live until visit returns. As ReadTextLines otherwise; returns the
-// encoding.
-TextEncoding VisitDistinctFileLines(const QString& fileName, qint64 maxBytes,
-                                    const std::function<void(QByteArrayView line, quint32 count)>& visit);
+// line, with its count and the file's encoding; nothing is decoded
+// (DecodeTextLine does that). The bytes live until visit returns. As
+// ReadTextLines otherwise; returns the encoding.
+using DistinctLineVisit = std::function<void(QByteArrayView line, quint32 count, TextEncoding encoding)>;
+TextEncoding VisitDistinctFileLines(const QString& fileName, qint64 maxBytes, const DistinctLineVisit& visit);
 // The text of one line's bytes in a file of that encoding. "/", "=" and
 // the other ASCII characters are single bytes in every encoding, so a part
 // of a line cut at one of them decodes as that part of the line's text.

@@ -233,8 +233,9 @@ TEST(ScrollBoxNames, MuteRuleAndNameLoading)
     QTemporaryDir dir;
     WriteBytes(dir.filePath("n.hsf"), "p.jpg/One=3;\r\nTwo=3;\r\n/folder/\r\np.jpg/One=3;\r\n");
     QStringList names{"Zero"};
+    // Equal lines are one definition, but each line names its target.
     EXPECT_EQ(TPictozonesScrollBox::LoadHotSpotNames(dir.filePath("n.hsf"), names),
-              (QStringList{"p.jpg/One=3;", "Two=3;", "/folder/", "p.jpg/One=3;"}));
+              (QStringList{"p.jpg/One=3;", "Two=3;", "/folder/"}));
     EXPECT_EQ(names, (QStringList{"Zero", "One", "Two", "One"}));
     EXPECT_TRUE(TPictozonesScrollBox::LoadHotSpotNames(dir.filePath("none.hsf"), names).isEmpty());
     EXPECT_EQ(names.size(), 4);

@@ -232,12 +232,21 @@ TEST(TextFile, DistinctLinesKeepTheFirstOfEachText)
         EXPECT_EQ(distinct.Lines, c.Lines);
         EXPECT_EQ(distinct.Counts, c.Counts);
         EXPECT_EQ(distinct.Encoding, c.Encoding);
-        // The same lines as the whole file's, repeats taken out.
+        EXPECT_TRUE(distinct.Order.empty());
+        // The whole file's lines, repeats taken out; in order, they are
+        // the lines they stand for.
+        const QStringList all = DecodeTextLines(c.Bytes).Lines;
         QStringList firsts;
-        for (const QString& line : DecodeTextLines(c.Bytes).Lines)
+        for (const QString& line : all)
             if (!firsts.contains(line))
                 firsts << line;
         EXPECT_EQ(distinct.Lines, firsts);
+        const DistinctLines ordered = DecodeDistinctLines(c.Bytes, LineOrder::With);
+        EXPECT_EQ(ordered.Lines, c.Lines);
+        QStringList inOrder;
+        for (const quint32 index : ordered.Order)
+            inOrder << ordered.Lines.at(index);
+        EXPECT_EQ(inOrder, all);
     }
 }
 
@@ -259,7 +268,7 @@ TEST(TextFile, ManyDistinctAndEqualLinesFromAFile)
     }
     int visited = 0;
     EXPECT_EQ(VisitDistinctFileLines(path, kAnyFileSize,
-                                     [&](QByteArrayView line, quint32 count) {
+                                     [&](QByteArrayView line, quint32 count, TextEncoding) {
                                          EXPECT_EQ(line, "line " + QByteArray::number(visited));
                                          EXPECT_EQ(count, 4u);
                                          ++visited;
