@@ -55,6 +55,10 @@ QString ShownTargetName(const QString& name);
 // rec then holds what was decoded so far.
 void DecodeHotspot(const QString& line, QString& picture, THotspotRecord& rec, bool withPoints);
 
+// DecodeHotspot without the names: Kind, Count and (withPoints) the points
+// of rec, TargetName left empty; no text is made. The same errors.
+void DecodeHotspotShape(QStringView line, THotspotRecord& rec, bool withPoints);
+
 // Builds the line of a record: the inverse of DecodeHotspot for the four
 // kinds (boxes are written as P1, P3 and, rounded, P5).
 QString EncodeHotspot(const QString& picture, const THotspotRecord& rec);

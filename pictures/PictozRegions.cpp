@@ -34,7 +34,6 @@ void TCustomPictozones::BuildRegions(TStringList& defs, TRegionList& regions, co
     if (pictureName.isEmpty())
         return;
     TStringListUpdate suspend(defs);
-    QString picture;
     THotspotRecord rec;
     for (int i = 0; i < defs.Count(); ++i) {
         const QString& line = defs[i];
@@ -44,7 +43,8 @@ void TCustomPictozones::BuildRegions(TStringList& defs, TRegionList& regions, co
         if (slash < 0 || QStringView(line).left(slash) != pictureName)
             continue;
         try {
-            ::DecodeHotspot(line, picture, rec, true);
+            // Regions need the shape only: no names are made.
+            DecodeHotspotShape(line, rec, true);
         } catch (const EConvertError& e) {
             // The error stops the building; it says which line it was.
             constexpr qsizetype kShown = 80;

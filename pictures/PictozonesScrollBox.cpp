@@ -47,25 +47,6 @@ void TPictozonesScrollBox::SetPicturesDir(const QString& dir)
 
 namespace {
 
-// The case-folded target name of a line, made in one step; nothing for a
-// line without one.
-std::optional<QString> FoldedTargetName(const QString& line)
-{
-    const qsizetype equals = line.indexOf(u'=');
-    if (equals < 0)
-        return std::nullopt;
-    const qsizetype start = std::min(line.indexOf(u'/') + 1, equals);
-    const QStringView name = QStringView(line).sliced(start, equals - start);
-    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (!ascii)
-        return name.toString().toCaseFolded();
-    QString folded(name.size(), Qt::Uninitialized);
-    std::transform(name.begin(), name.end(), folded.begin(), [](QChar c) {
-        return c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
-    });
-    return folded;
-}
-
 // One encoding for lines merged from several files: theirs when they agree.
 TextEncoding CommonEncoding(const std::vector<TextEncoding>& encodings)
 {
@@ -81,8 +62,11 @@ TextEncoding CommonEncoding(const std::vector<TextEncoding>& encodings)
 
 void TPictozonesScrollBox::HoldName(const QString& line)
 {
-    if (std::optional<QString> folded = FoldedTargetName(line))
-        FHeldNames.insert(std::move(*folded));
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return;
+    const qsizetype start = std::min(line.indexOf(u'/') + 1, equals);
+    FHeldNames.Insert(QStringView(line).sliced(start, equals - start));
 }
 
 void TPictozonesScrollBox::NamingFiles(const QStringList& files, const std::function<void()>& body) const
@@ -269,7 +253,7 @@ bool TPictozonesScrollBox::WriteHotSpot(const QString& oldName, const QString& n
 
 bool TPictozonesScrollBox::IsHotspotIn(const QString& name) const
 {
-    return FHeldNames.contains(name.toCaseFolded());
+    return FHeldNames.Contains(name);
 }
 
 int TPictozonesScrollBox::HotspotDistance(const QString& name, int x, int y) const

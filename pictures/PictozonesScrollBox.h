@@ -5,9 +5,9 @@
 
 #include "Pictoz.h"
 #include "core/Exceptions.h"
+#include "core/FoldedTextSet.h"
 
 #include <QScrollArea>
-#include <QSet>
 #include <QStringList>
 #include <functional>
 
@@ -124,9 +124,9 @@ private:
     // Runs body; a line that does not decode then also names the files
     // (relative to PicturesDir) its lines came from.
     void NamingFiles(const QStringList& files, const std::function<void()>& body) const;
-    // Case-folded target names of every line ever loaded: a name counts as
-    // held also after the file it came from was replaced.
-    QSet<QString> FHeldNames;
+    // Target names of every line ever loaded: a name counts as held also
+    // after the file it came from was replaced.
+    FoldedTextSet FHeldNames;
     QString FImageFileName;
     QString FPicturePath;
     bool FMute = false;

@@ -2,6 +2,7 @@
 
 #include "HotspotLines.h"
 #include "core/Exceptions.h"
+#include "core/FoldedTextSet.h"
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
 #include "settings/uZarnController.h"
@@ -238,18 +239,6 @@ void TZarnListView::Arrange(TListArrangement arrangement)
 
 namespace {
 
-// The case-folded form of a name, made in one step for plain ASCII.
-QString FoldedName(QStringView name)
-{
-    if (!std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
-        return name.toString().toCaseFolded();
-    QString folded(name.size(), Qt::Uninitialized);
-    std::transform(name.begin(), name.end(), folded.begin(), [](QChar c) {
-        return c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
-    });
-    return folded;
-}
-
 // The bytes of a line's target name (as TargetNameOfLine takes it), cut
 // at ASCII bytes, which are themselves in every encoding of these files.
 std::optional<QByteArrayView> TargetNameBytes(QByteArrayView line)
@@ -269,11 +258,9 @@ void TZarnListView::SetFileName(const QString& fileName)
     const bool sorted = FLines.Sorted();
     FLines.Clear();
     FLinesInFile = false;
-    QSet<QString> seen;
+    FoldedTextSet seen;
     const auto takeName = [&](const QString& name) {
-        const qsizetype before = seen.size();
-        seen.insert(FoldedName(name));
-        if (seen.size() != before)
+        if (seen.Insert(name))
             FNames.push_back(name);
     };
     const qint64 maxBytes = FController.InputLimits.MaxHotspotFileBytes;
@@ -407,8 +394,10 @@ void TZarnListView::FitCellsToNames()
     CharAdvances advances(metrics);
     std::vector<std::pair<qint64, int>> widest; // estimate, row; the largest kMeasured
     const auto narrower = [](const std::pair<qint64, int>& a, const std::pair<qint64, int>& b) { return a.first > b.first; };
-    for (int i = 0; i < count(); ++i) {
-        const qint64 estimate = advances.Estimate(item(i)->text());
+    // The items show the names, in order (FillItems).
+    for (int i = 0; i < count() && i < FNames.size(); ++i) {
+        const QString& name = FNames[i];
+        const qint64 estimate = advances.Estimate(name.size() > kMaxTargetNameLength ? ShownTargetName(name) : name);
         if (widest.size() == kMeasured && estimate <= widest.front().first)
             continue;
         if (widest.size() == kMeasured) {
