@@ -189,7 +189,8 @@ QStringList TPictozonesScrollBox::LoadHotSpotNames(const QString& fileName, QStr
     return std::move(read.Lines);
 }
 
-void TPictozonesScrollBox::LoadHotSpotFile(const QString& fileName, bool freeRegionsFirst)
+void TPictozonesScrollBox::LoadHotSpotFile(const QString& fileName, bool freeRegionsFirst,
+                                           const std::function<void(const DistinctLines& read)>& onRead)
 {
     if (freeRegionsFirst)
         FPictozones->FreeRegions(FPictozones->HotspotsDef(), FPictozones->Regions());
@@ -199,6 +200,8 @@ void TPictozonesScrollBox::LoadHotSpotFile(const QString& fileName, bool freeReg
     } catch (const EFOpenError&) {
         return;
     }
+    if (onRead)
+        onRead(read);
     ConvertToMute(read.Lines);
     FPictozones->FreeRegions(FPictozones->HotspotsDef(), FPictozones->Regions());
     FPictozones->HotspotsDef().Clear();

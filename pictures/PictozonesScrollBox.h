@@ -77,8 +77,11 @@ public:
     // Replaces the lines by one hotspot file (relative to PicturesDir), and
     // takes the file's encoding for saving them. Names are held before the
     // regions are built: a line that does not decode stops the building
-    // (EConvertError), the file's names are still held.
-    void LoadHotSpotFile(const QString& fileName, bool freeRegionsFirst);
+    // (EConvertError), the file's names are still held. onRead, when
+    // given, sees the file's lines as read (before the unlabelled-picture
+    // rule), so that another reader of the file need not read it again.
+    void LoadHotSpotFile(const QString& fileName, bool freeRegionsFirst,
+                         const std::function<void(const DistinctLines& read)>& onRead = {});
     // The file's lines, each text once (equal lines are one definition);
     // appends the target name of every line to names, once per line that
     // carries it. A file that cannot be opened gives nothing; one of more

@@ -252,45 +252,64 @@ std::optional<QByteArrayView> TargetNameBytes(QByteArrayView line)
 
 } // namespace
 
-void TZarnListView::SetFileName(const QString& fileName)
+void TZarnListView::ForgetFile()
 {
     FNames.clear();
-    const bool sorted = FLines.Sorted();
     FLines.Clear();
     FLinesInFile = false;
-    FoldedTextSet seen;
-    const auto takeName = [&](const QString& name) {
-        if (seen.Insert(name))
-            FNames.push_back(name);
-    };
+}
+
+void TZarnListView::SetFileName(const QString& fileName)
+{
+    ForgetFile();
     const qint64 maxBytes = FController.InputLimits.MaxHotspotFileBytes;
     try {
-        if (sorted) {
-            // After a rename the lines are held sorted, without repeats.
-            DistinctLines read = ReadDistinctLines(fileName, maxBytes);
-            FEncoding = read.Encoding;
-            FLines.AddStrings(read.Lines);
-            read.Lines.clear();
-            for (int i = 0; i < FLines.Count(); ++i)
-                if (const std::optional<QString> name = TargetNameOfLine(FLines[i]))
-                    takeName(*name);
-        } else {
-            // Lines in file order are the file itself: only the names are
-            // kept, and the file is read again when a rename needs it (the
-            // picture box holds the lines already). Equal lines name the
-            // same target: each text is looked at once, and only its name
-            // is decoded.
-            FEncoding = VisitDistinctFileLines(fileName, maxBytes, [&](QByteArrayView line, quint32, TextEncoding encoding) {
-                if (const std::optional<QByteArrayView> name = TargetNameBytes(line))
-                    takeName(DecodeTextLine(*name, encoding));
-            });
-            FLinesInFile = true;
+        if (FLines.Sorted()) {
+            SetFileLines(fileName, ReadDistinctLines(fileName, maxBytes));
+            return;
         }
+        // Lines in file order are the file itself: only the names are
+        // kept, and the file is read again when a rename needs it (the
+        // picture box holds the lines already). Only the names are
+        // decoded.
+        FoldedTextSet seen;
+        FEncoding = VisitDistinctFileLines(fileName, maxBytes, [&](QByteArrayView line, quint32, TextEncoding encoding) {
+            if (const std::optional<QByteArrayView> name = TargetNameBytes(line)) {
+                QString text = DecodeTextLine(*name, encoding);
+                if (seen.Insert(text))
+                    FNames.push_back(std::move(text));
+            }
+        });
+        FLinesInFile = true;
     } catch (const EFOpenError&) {
-        FNames.clear();
-        FLines.Clear();
-        FLinesInFile = false;
+        ForgetFile();
         return; // a missing file shows no names
+    }
+    FFileName = fileName;
+}
+
+void TZarnListView::SetFileLines(const QString& fileName, const DistinctLines& read)
+{
+    ForgetFile();
+    FEncoding = read.Encoding;
+    FoldedTextSet seen;
+    const auto takeNameOf = [&](const QString& line) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
+            return;
+        const qsizetype start = std::min(line.indexOf(u'/') + 1, equals);
+        if (seen.Insert(QStringView(line).sliced(start, equals - start)))
+            FNames.push_back(line.mid(start, equals - start));
+    };
+    if (FLines.Sorted()) {
+        // After a rename the lines are held sorted, without repeats.
+        FLines.AddStrings(read.Lines);
+        for (int i = 0; i < FLines.Count(); ++i)
+            takeNameOf(FLines[i]);
+    } else {
+        for (const QString& line : read.Lines)
+            takeNameOf(line);
+        FLinesInFile = true;
     }
     FFileName = fileName;
 }

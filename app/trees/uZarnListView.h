@@ -60,6 +60,8 @@ public:
     // empty and FileName as it was. Items change only with FillItems.
     const QString& FileName() const { return FFileName; }
     void SetFileName(const QString& fileName);
+    // SetFileName with the file's lines already read (ReadDistinctLines).
+    void SetFileLines(const QString& fileName, const DistinctLines& read);
     // Whether FillItems and ItemChange tie the check boxes to the exclusions.
     bool CheckedItems() const { return FCheckedItems; }
     void SetCheckedItems(bool value) { FCheckedItems = value; }
@@ -115,6 +117,8 @@ private:
     class CaptionDelegate;
     friend class TZarnListItem;
 
+    // No file: no lines, no names.
+    void ForgetFile();
     void Notify(QListWidgetItem* item, TItemChange change);
     // Adds one item per name, telling the model once.
     void AddItems(bool checked);
