@@ -293,6 +293,7 @@ void TZarnListView::SetFileLines(const QString& fileName, const DistinctLines& r
     ForgetFile();
     FEncoding = read.Encoding;
     FoldedTextSet seen;
+    seen.Reserve(read.Lines.size(), 0);
     const auto takeNameOf = [&](const QString& line) {
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0)

@@ -7,7 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
-QStringView FoldedTextSet::Folded(QStringView text, QString& scratch) const
+QStringView FoldedTextSet::Folded(QStringView text) const
 {
     // Plain ASCII, nearly every name, folds to its small letters; other text
     // as Qt folds it.
@@ -17,27 +17,37 @@ QStringView FoldedTextSet::Folded(QStringView text, QString& scratch) const
     if (firstToFold == text.end())
         return text;
     if (std::any_of(firstToFold, text.end(), [](QChar c) { return c.unicode() >= 0x80; })) {
-        scratch = text.toString().toCaseFolded();
-        return scratch;
+        FScratch = text.toString().toCaseFolded();
+        return FScratch;
     }
-    scratch.resize(text.size());
-    std::transform(text.begin(), text.end(), scratch.begin(), [](QChar c) {
+    FScratch.resize(text.size());
+    std::transform(text.begin(), text.end(), FScratch.begin(), [](QChar c) {
         return c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
     });
-    return scratch;
+    return FScratch;
 }
 
-size_t FoldedTextSet::Slot(QStringView folded, size_t hash) const
+namespace {
+
+quint32 HashOf(QStringView folded)
+{
+    return static_cast<quint32>(qHash(folded, QHashSeed::globalSeed()));
+}
+
+} // namespace
+
+size_t FoldedTextSet::SlotOf(QStringView folded, quint32 hash) const
 {
     const size_t mask = FTable.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const quint32 entry = FTable[i];
-        if (entry == 0)
+        const Slot& slot = FTable[i];
+        if (slot.Entry == 0)
             return i;
-        const Entry& e = FEntries[entry - 1];
-        if (e.Hash == hash && e.Size == folded.size() &&
-            std::equal(folded.begin(), folded.end(), FText.begin() + e.Start,
-                       [](QChar a, char16_t b) { return a.unicode() == b; }))
+        if (slot.Hash != hash)
+            continue;
+        const Entry& e = FEntries[slot.Entry - 1];
+        if (e.Size == folded.size() && std::equal(folded.begin(), folded.end(), FText.begin() + e.Start,
+                                                  [](QChar a, char16_t b) { return a.unicode() == b; }))
             return i;
     }
 }
@@ -45,20 +55,19 @@ size_t FoldedTextSet::Slot(QStringView folded, size_t hash) const
 bool FoldedTextSet::Insert(QStringView text)
 {
     if (FTable.empty())
-        FTable.assign(64, 0);
-    QString scratch;
-    const QStringView folded = Folded(text, scratch);
-    const size_t hash = qHash(folded, QHashSeed::globalSeed());
-    const size_t slot = Slot(folded, hash);
-    if (FTable[slot] != 0)
+        FTable.assign(64, Slot{0, 0});
+    const QStringView folded = Folded(text);
+    const quint32 hash = HashOf(folded);
+    const size_t slot = SlotOf(folded, hash);
+    if (FTable[slot].Entry != 0)
         return false;
     if (FEntries.size() >= std::numeric_limits<quint32>::max() / 2)
         throw std::length_error("FoldedTextSet: too many texts");
-    FEntries.push_back(Entry{qsizetype(FText.size()), folded.size(), hash});
+    FEntries.push_back(Entry{qsizetype(FText.size()), folded.size()});
     FText.insert(FText.end(), folded.utf16(), folded.utf16() + folded.size());
-    FTable[slot] = quint32(FEntries.size());
+    FTable[slot] = Slot{quint32(FEntries.size()), hash};
     if (FEntries.size() * 2 > FTable.size())
-        Grow();
+        Rehash(FTable.size() * 2);
     return true;
 }
 
@@ -66,22 +75,34 @@ bool FoldedTextSet::Contains(QStringView text) const
 {
     if (FTable.empty())
         return false;
-    QString scratch;
-    const QStringView folded = Folded(text, scratch);
-    return FTable[Slot(folded, qHash(folded, QHashSeed::globalSeed()))] != 0;
+    const QStringView folded = Folded(text);
+    return FTable[SlotOf(folded, HashOf(folded))].Entry != 0;
 }
 
-void FoldedTextSet::Grow()
+void FoldedTextSet::Rehash(size_t slotCount)
 {
-    std::vector<quint32, LargeAllocator<quint32>> table(FTable.size() * 2, 0);
+    std::vector<Slot, LargeAllocator<Slot>> table(slotCount, Slot{0, 0});
     const size_t mask = table.size() - 1;
-    for (size_t k = 0; k < FEntries.size(); ++k) {
-        size_t i = FEntries[k].Hash & mask;
-        while (table[i] != 0)
+    for (const Slot& old : FTable) {
+        if (old.Entry == 0)
+            continue;
+        size_t i = old.Hash & mask;
+        while (table[i].Entry != 0)
             i = (i + 1) & mask;
-        table[i] = quint32(k + 1);
+        table[i] = old;
     }
     FTable = std::move(table);
+}
+
+void FoldedTextSet::Reserve(qsizetype texts, qsizetype characters)
+{
+    FEntries.reserve(size_t(std::max<qsizetype>(texts, 0)));
+    FText.reserve(size_t(std::max<qsizetype>(characters, 0)));
+    size_t slotCount = std::max<size_t>(FTable.size(), 64);
+    while (slotCount < 2 * size_t(std::max<qsizetype>(texts, 0)))
+        slotCount *= 2;
+    if (slotCount != FTable.size())
+        Rehash(slotCount);
 }
 
 void FoldedTextSet::Clear()

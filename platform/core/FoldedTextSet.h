@@ -6,6 +6,7 @@
 
 #include "LargeMemory.h"
 
+#include <QString>
 #include <QStringView>
 #include <QtGlobal>
 #include <vector>
@@ -17,20 +18,29 @@ public:
     bool Contains(QStringView text) const;
     qsizetype Size() const { return qsizetype(FEntries.size()); }
     void Clear();
+    // Room for this many texts in all, and their characters, without
+    // growing on the way.
+    void Reserve(qsizetype texts, qsizetype characters);
 
 private:
     struct Entry {
         qsizetype Start; // in FText
         qsizetype Size;
-        size_t Hash;
     };
-    // The folded text, in scratch when it must be made there.
-    QStringView Folded(QStringView text, QString& scratch) const;
+    // A slot of the table: its entry + 1 (0: free) and the low bits of the
+    // entry's hash, so that most probes need not look at the entry.
+    struct Slot {
+        quint32 Entry;
+        quint32 Hash;
+    };
+    // The folded text; made in FScratch when it differs from text.
+    QStringView Folded(QStringView text) const;
     // The slot of the folded text, or the free slot where it would go.
-    size_t Slot(QStringView folded, size_t hash) const;
-    void Grow();
+    size_t SlotOf(QStringView folded, quint32 hash) const;
+    void Rehash(size_t slotCount);
 
     std::vector<char16_t, LargeAllocator<char16_t>> FText;
     std::vector<Entry, LargeAllocator<Entry>> FEntries;
-    std::vector<quint32, LargeAllocator<quint32>> FTable; // entry + 1; 0 is free
+    std::vector<Slot, LargeAllocator<Slot>> FTable; // a power of two, at most half used
+    mutable QString FScratch; // kept, so that folding allocates nothing
 };
