@@ -188,7 +188,7 @@ void TCustomPictozones::HotTrack(TShiftState shift, int x, int y)
             if (FHotCursor)
                 FPaintBox->setCursor(*FHotCursor);
             if (FHintOnHot) {
-                const QString name = TargetOfEntry(hit);
+                const QString name = ShownTargetName(TargetOfEntry(hit));
                 if (FPaintBox->toolTip() != name) {
                     QToolTip::hideText();
                     FPaintBox->setToolTip(name);

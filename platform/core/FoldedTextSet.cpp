@@ -1,6 +1,7 @@
 #include "FoldedTextSet.h"
 
 #include <QHashFunctions>
+#include <QScopeGuard>
 #include <QString>
 
 #include <algorithm>
@@ -54,13 +55,21 @@ size_t FoldedTextSet::SlotOf(QStringView folded, quint32 hash) const
 
 bool FoldedTextSet::Insert(QStringView text)
 {
+    const qsizetype before = Size();
+    Add(text);
+    return Size() != before;
+}
+
+qsizetype FoldedTextSet::Add(QStringView text)
+{
     if (FTable.empty())
         FTable.assign(64, Slot{0, 0});
     const QStringView folded = Folded(text);
+    const auto dropScratch = qScopeGuard([this] { DropLargeScratch(); });
     const quint32 hash = HashOf(folded);
     const size_t slot = SlotOf(folded, hash);
     if (FTable[slot].Entry != 0)
-        return false;
+        return qsizetype(FTable[slot].Entry) - 1;
     if (FEntries.size() >= std::numeric_limits<quint32>::max() / 2)
         throw std::length_error("FoldedTextSet: too many texts");
     FEntries.push_back(Entry{qsizetype(FText.size()), folded.size()});
@@ -68,7 +77,7 @@ bool FoldedTextSet::Insert(QStringView text)
     FTable[slot] = Slot{quint32(FEntries.size()), hash};
     if (FEntries.size() * 2 > FTable.size())
         Rehash(FTable.size() * 2);
-    return true;
+    return Size() - 1;
 }
 
 bool FoldedTextSet::Contains(QStringView text) const
@@ -76,7 +85,16 @@ bool FoldedTextSet::Contains(QStringView text) const
     if (FTable.empty())
         return false;
     const QStringView folded = Folded(text);
-    return FTable[SlotOf(folded, HashOf(folded))].Entry != 0;
+    const bool found = FTable[SlotOf(folded, HashOf(folded))].Entry != 0;
+    DropLargeScratch();
+    return found;
+}
+
+void FoldedTextSet::DropLargeScratch() const
+{
+    // A name of megabytes leaves no buffer of its size behind.
+    if (FScratch.capacity() > 4096)
+        FScratch = QString();
 }
 
 void FoldedTextSet::Rehash(size_t slotCount)

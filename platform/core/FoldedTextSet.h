@@ -15,6 +15,9 @@ class FoldedTextSet {
 public:
     // True when no text equal to this one (ignoring case) was in the set.
     bool Insert(QStringView text);
+    // The number of the text in the set (0, 1, ... in the order texts came
+    // in), the text added first when it was not there.
+    qsizetype Add(QStringView text);
     bool Contains(QStringView text) const;
     qsizetype Size() const { return qsizetype(FEntries.size()); }
     void Clear();
@@ -35,6 +38,7 @@ private:
     };
     // The folded text; made in FScratch when it differs from text.
     QStringView Folded(QStringView text) const;
+    void DropLargeScratch() const;
     // The slot of the folded text, or the free slot where it would go.
     size_t SlotOf(QStringView folded, quint32 hash) const;
     void Rehash(size_t slotCount);
