@@ -1,43 +1,45 @@
 #include "FoldedTextSet.h"
 
 #include <QHashFunctions>
-#include <QScopeGuard>
 #include <QString>
 
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
 
-QStringView FoldedTextSet::Folded(QStringView text) const
-{
-    // Plain ASCII, nearly every name, folds to its small letters; other text
-    // as Qt folds it.
-    const auto firstToFold = std::find_if(text.begin(), text.end(), [](QChar c) {
-        return c.unicode() >= 0x80 || (c.unicode() >= u'A' && c.unicode() <= u'Z');
-    });
-    if (firstToFold == text.end())
-        return text;
-    if (std::any_of(firstToFold, text.end(), [](QChar c) { return c.unicode() >= 0x80; })) {
-        FScratch = text.toString().toCaseFolded();
-        return FScratch;
-    }
-    FScratch.resize(text.size());
-    std::transform(text.begin(), text.end(), FScratch.begin(), [](QChar c) {
-        return c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
-    });
-    return FScratch;
-}
-
 namespace {
 
-quint32 HashOf(QStringView folded)
+bool IsAscii(QStringView text)
 {
-    return static_cast<quint32>(qHash(folded, QHashSeed::globalSeed()));
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Plain ASCII, nearly every name, folds to its small letters.
+char16_t FoldAscii(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+}
+
+// A hash of the folded text, folding ASCII on the way (other text comes
+// folded already), seeded per process so that no file can make its names
+// collide.
+quint32 HashOf(QStringView text, bool foldAscii)
+{
+    quint64 h = QHashSeed::globalSeed() ^ 0x9E3779B97F4A7C15ULL ^ quint64(text.size());
+    for (const QChar c : text) {
+        h ^= foldAscii ? FoldAscii(c) : c.unicode();
+        h *= 0x100000001B3ULL;
+    }
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    return static_cast<quint32>(h);
 }
 
 } // namespace
 
-size_t FoldedTextSet::SlotOf(QStringView folded, quint32 hash) const
+size_t FoldedTextSet::SlotOf(QStringView text, bool foldAscii, quint32 hash) const
 {
     const size_t mask = FTable.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -47,8 +49,9 @@ size_t FoldedTextSet::SlotOf(QStringView folded, quint32 hash) const
         if (slot.Hash != hash)
             continue;
         const Entry& e = FEntries[slot.Entry - 1];
-        if (e.Size == folded.size() && std::equal(folded.begin(), folded.end(), FText.begin() + e.Start,
-                                                  [](QChar a, char16_t b) { return a.unicode() == b; }))
+        if (e.Size == text.size() &&
+            std::equal(text.begin(), text.end(), FText.begin() + e.Start,
+                       [foldAscii](QChar a, char16_t b) { return (foldAscii ? FoldAscii(a) : a.unicode()) == b; }))
             return i;
     }
 }
@@ -64,16 +67,25 @@ qsizetype FoldedTextSet::Add(QStringView text)
 {
     if (FTable.empty())
         FTable.assign(64, Slot{0, 0});
-    const QStringView folded = Folded(text);
-    const auto dropScratch = qScopeGuard([this] { DropLargeScratch(); });
-    const quint32 hash = HashOf(folded);
-    const size_t slot = SlotOf(folded, hash);
+    // ASCII is folded on the way, never into a copy of its own (a name of
+    // megabytes would cost that much more); other text as Qt folds it.
+    QString folded;
+    const bool ascii = IsAscii(text);
+    if (!ascii) {
+        folded = text.toString().toCaseFolded();
+        text = folded;
+    }
+    const quint32 hash = HashOf(text, ascii);
+    const size_t slot = SlotOf(text, ascii, hash);
     if (FTable[slot].Entry != 0)
         return qsizetype(FTable[slot].Entry) - 1;
     if (FEntries.size() >= std::numeric_limits<quint32>::max() / 2)
         throw std::length_error("FoldedTextSet: too many texts");
-    FEntries.push_back(Entry{qsizetype(FText.size()), folded.size()});
-    FText.insert(FText.end(), folded.utf16(), folded.utf16() + folded.size());
+    // (Folded text has no capitals left: the transform folds ASCII only.)
+    const size_t start = FText.size();
+    FText.resize(start + size_t(text.size()));
+    std::transform(text.begin(), text.end(), FText.begin() + qsizetype(start), FoldAscii);
+    FEntries.push_back(Entry{qsizetype(start), text.size()});
     FTable[slot] = Slot{quint32(FEntries.size()), hash};
     if (FEntries.size() * 2 > FTable.size())
         Rehash(FTable.size() * 2);
@@ -84,17 +96,13 @@ bool FoldedTextSet::Contains(QStringView text) const
 {
     if (FTable.empty())
         return false;
-    const QStringView folded = Folded(text);
-    const bool found = FTable[SlotOf(folded, HashOf(folded))].Entry != 0;
-    DropLargeScratch();
-    return found;
-}
-
-void FoldedTextSet::DropLargeScratch() const
-{
-    // A name of megabytes leaves no buffer of its size behind.
-    if (FScratch.capacity() > 4096)
-        FScratch = QString();
+    QString folded;
+    const bool ascii = IsAscii(text);
+    if (!ascii) {
+        folded = text.toString().toCaseFolded();
+        text = folded;
+    }
+    return FTable[SlotOf(text, ascii, HashOf(text, ascii))].Entry != 0;
 }
 
 void FoldedTextSet::Rehash(size_t slotCount)

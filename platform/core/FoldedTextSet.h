@@ -6,7 +6,6 @@
 
 #include "LargeMemory.h"
 
-#include <QString>
 #include <QStringView>
 #include <QtGlobal>
 #include <vector>
@@ -36,15 +35,12 @@ private:
         quint32 Entry;
         quint32 Hash;
     };
-    // The folded text; made in FScratch when it differs from text.
-    QStringView Folded(QStringView text) const;
-    void DropLargeScratch() const;
-    // The slot of the folded text, or the free slot where it would go.
-    size_t SlotOf(QStringView folded, quint32 hash) const;
+    // The slot of the text, folded (ASCII on the way when foldAscii), or
+    // the free slot where it would go.
+    size_t SlotOf(QStringView text, bool foldAscii, quint32 hash) const;
     void Rehash(size_t slotCount);
 
     std::vector<char16_t, LargeAllocator<char16_t>> FText;
     std::vector<Entry, LargeAllocator<Entry>> FEntries;
     std::vector<Slot, LargeAllocator<Slot>> FTable; // a power of two, at most half used
-    mutable QString FScratch; // kept, so that folding allocates nothing
 };
