@@ -135,7 +135,8 @@ TEST_F(HotspotFiles, AFileOfRepeatedLinesOrOfALongNameCostsLittleToShow)
             window->repaint();
             EXPECT_LE(peak.Peak(), 10 * size_t(c.File.size()));
         }
-        EXPECT_EQ(ListNames(), c.Names);
+        // (Compared, not printed: a name of megabytes.)
+        EXPECT_TRUE(ListNames() == c.Names) << ListNames().size() << " names";
         EXPECT_TRUE(dialogs.Errors.isEmpty());
         if (c.Names.isEmpty())
             continue;
@@ -145,7 +146,7 @@ TEST_F(HotspotFiles, AFileOfRepeatedLinesOrOfALongNameCostsLittleToShow)
         EXPECT_LE(item->text().size(), kMaxTargetNameLength + 1);
         EXPECT_TRUE(c.Names[0].startsWith(item->text().chopped(item->text().endsWith(QChar(0x2026)) ? 1 : 0)));
         window->HotSpotList()->setCurrentItem(item);
-        EXPECT_EQ(window->StatusText(0), ShownTargetName(c.Names[0]));
+        EXPECT_TRUE(window->StatusText(0) == ShownTargetName(c.Names[0])) << window->StatusText(0).size();
         EXPECT_GE(window->CurrentPictozone()->Pictozones()->HotIndex(), 0);
     }
 }

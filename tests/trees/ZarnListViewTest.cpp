@@ -161,7 +161,7 @@ TEST_F(ListView, AFileOfRepeatedLinesOrALongNameTakesAboutItsBytes)
             view->FillItems(true);
             view->repaint();
             EXPECT_LE(peak.Peak(), 10 * size_t(c.Bytes.size()));
-            EXPECT_EQ(Captions(), c.Names);
+            EXPECT_TRUE(Captions() == c.Names) << Captions().size() << " names"; // not printed: megabytes
         }
     }
 }
