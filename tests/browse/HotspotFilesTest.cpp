@@ -151,4 +151,37 @@ TEST_F(HotspotFiles, AFileOfRepeatedLinesOrOfALongNameCostsLittleToShow)
     }
 }
 
+// Every line of a file of many names on the shown map is a region, a held
+// name and an item of the list: what a line costs to show is bounded, and
+// showing the file again and again holds nothing more.
+TEST_F(HotspotFiles, ManyNamesCostABoundedAmountALine)
+{
+    if (!PeakMemory::Available())
+        GTEST_SKIP() << "memory is weighed under the address sanitizer only";
+    constexpr int kLines = 20000;
+    QByteArray bytes;
+    for (int i = 0; i < kLines; ++i)
+        bytes += "Europe.bmp/Place " + QByteArray::number(i) + "=-1;" + QByteArray::number(i % 390) + ",10;" +
+                 QByteArray::number(i % 390 + 9) + ",40;\r\n";
+    WriteBytes(icons.FilePath("Europe/Places.hsf"), bytes);
+    {
+        const PeakMemory peak;
+        AddTab("Places");
+        window->repaint();
+        ASSERT_EQ(window->HotSpotList()->count(), kLines);
+        ASSERT_EQ(window->CurrentPictozone()->Pictozones()->Regions().size(), size_t(kLines));
+        EXPECT_LE(peak.Peak() / kLines, 900u);
+    }
+    window->TabControl1()->setCurrentIndex(0);
+    const PeakMemory held;
+    for (int round = 0; round < 3; ++round) {
+        window->TabControl1()->setCurrentIndex(2);
+        window->repaint();
+        ASSERT_EQ(window->HotSpotList()->count(), kLines);
+        window->TabControl1()->setCurrentIndex(0);
+        window->repaint();
+    }
+    EXPECT_LE(held.Now(), 64 * 1024);
+}
+
 } // namespace

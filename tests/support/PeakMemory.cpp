@@ -87,3 +87,9 @@ std::size_t PeakMemory::Peak() const
     const std::size_t mapped = large_memory::MappedPeak() - StartMapped;
     return heap + mapped;
 }
+
+std::ptrdiff_t PeakMemory::Now() const
+{
+    return static_cast<std::ptrdiff_t>(Heap.load()) +
+           (static_cast<std::ptrdiff_t>(large_memory::MappedBytes()) - static_cast<std::ptrdiff_t>(StartMapped));
+}

@@ -20,4 +20,7 @@ public:
     // Bytes beyond those in use at the start, at the most so far (or a
     // little more: heap and large buffers are weighed apart).
     std::size_t Peak() const;
+    // Bytes in use now beyond those in use at the start (less than 0 when
+    // more was given back).
+    std::ptrdiff_t Now() const;
 };
