@@ -102,6 +102,12 @@ namespace {
 // many lines there are.
 bool AllUtf8(QByteArrayView bytes, qsizetype& lines)
 {
+    lines = 0;
+    if (IsAscii(bytes)) {
+        // Nearly every file: ASCII is UTF-8, looked at in one sweep.
+        ForEachLine(bytes, [&lines](QByteArrayView) { ++lines; });
+        return true;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString buffer;
     bool valid = true;
@@ -182,7 +188,21 @@ LineSpans DistinctSpans(QByteArrayView text, std::vector<quint32>* order)
     const size_t seed = QHashSeed::globalSeed();
     LineSpans spans;
     SpanTable table(64, 0);
+    std::size_t previous = 0; // the span of the line before + 1; 0 for none
     ForEachLine(text, [&](QByteArrayView line) {
+        // A line like the one before (a file of one line repeated) is
+        // counted without being looked up.
+        if (previous != 0) {
+            LineSpan& span = spans[previous - 1];
+            if (span.Size == line.size() &&
+                std::memcmp(text.data() + span.Start, line.data(), static_cast<size_t>(line.size())) == 0) {
+                if (span.Count < std::numeric_limits<quint32>::max())
+                    ++span.Count;
+                if (order)
+                    order->push_back(quint32(previous - 1));
+                return;
+            }
+        }
         const auto hash = static_cast<quint32>(qHash(line, seed));
         const std::size_t mask = table.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -192,6 +212,7 @@ LineSpans DistinctSpans(QByteArrayView text, std::vector<quint32>* order)
                     throw std::length_error("DistinctLines: too many lines");
                 spans.push_back(LineSpan{line.data() - text.data(), line.size(), hash, 1});
                 table[i] = static_cast<quint32>(spans.size());
+                previous = spans.size();
                 if (order)
                     order->push_back(table[i] - 1);
                 if (spans.size() * 2 > table.size()) {
@@ -207,6 +228,7 @@ LineSpans DistinctSpans(QByteArrayView text, std::vector<quint32>* order)
                 std::memcmp(text.data() + span.Start, line.data(), static_cast<size_t>(line.size())) == 0) {
                 if (span.Count < std::numeric_limits<quint32>::max())
                     ++span.Count;
+                previous = entry;
                 if (order)
                     order->push_back(entry - 1);
                 return;
