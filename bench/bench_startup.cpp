@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <QDir>
 #include <QDirIterator>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -101,8 +102,16 @@ void BM_StartUpWith100kHotspots(benchmark::State& state)
         state.SkipWithError("the World map was not shown");
     state.counters["file_MiB"] = double(fileBytes) / (1024 * 1024);
     // The peak of resident memory beyond that of a start on the sample
-    // maps, per byte of the hotspot file.
-    state.counters["bytes_per_file_byte"] = double(peak - before) * 1024 / double(fileBytes);
+    // maps, per byte of the hotspot file. A process's peak only grows: it
+    // is right for the first repetition only, so it is printed then, not
+    // aggregated over repetitions.
+    static bool printed = false;
+    if (!printed) {
+        printed = true;
+        std::printf("start with 100,000 more hotspots of 20 vertices: peak memory %.1f bytes per byte of the "
+                    "%.1f MB file (target <= 8)\n",
+                    double(peak - before) * 1024 / double(fileBytes), double(fileBytes) / 1e6);
+    }
 }
 BENCHMARK(BM_StartUpWith100kHotspots)->Unit(benchmark::kMillisecond)->Iterations(3);
 
