@@ -56,7 +56,7 @@ void BM_BrowsingRounds(benchmark::State& state)
         const auto heldNames = [&] {
             qsizetype names = 0;
             for (const TPictozonesScrollBox* box : main->findChildren<TPictozonesScrollBox*>())
-                names += box->HotSpotsList().size();
+                names += box->HeldNameCount();
             return names;
         };
         const auto round = [&] {

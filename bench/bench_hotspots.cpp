@@ -1,14 +1,25 @@
 // Hit test of one click on a world-sized map with 250 polygon hotspots of
 // up to 100 vertices, loading a hotspots file of 100,000 lines (again and
 // again in one process, and once in a fresh process, as a user's first
-// load is), and the cost of one hostile line: its region, a click, its
-// centre and its highlight, whatever its coordinates.
+// load is), the cost of one hostile line: its region, a click, its centre
+// and its highlight, whatever its coordinates; and the main window showing
+// a file of 100,000 names against LoadHotspots of that file, with the
+// memory the file costs at the start.
 
 #include "CustomPictoz.h"
+#include "PictozonesScrollBox.h"
+#include "ProcessStatus.h"
+#include "ShippedFolders.h"
+#include "ZarnpickForms.h"
+#include "browse/uListBrowseMaps.h"
+#include "settings/uZarnController.h"
+#include "trees/uZarnListView.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -17,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -204,6 +216,158 @@ void BM_HostileLine(benchmark::State& state)
 }
 BENCHMARK(BM_HostileLine)->Unit(benchmark::kMillisecond);
 
+// --- Showing a file of 100,000 names in the main window ----------------------
+
+constexpr char ShowFlag[] = "--show-names";
+
+// 100,000 rectangles with distinct names on the World map, as a map set of
+// many small places has them (about 45 bytes a line).
+qint64 WriteNamesFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 0;
+    std::mt19937 random(9);
+    for (int i = 0; i < 100000; ++i)
+        file.write(QStringLiteral("World.jpg/Place %1 %2=-1;%3,%4;%5,%6;\r\n")
+                       .arg(i)
+                       .arg(random() % 1000)
+                       .arg(i % 2300)
+                       .arg(i % 1000)
+                       .arg(i % 2300 + 30)
+                       .arg(i % 1000 + 15)
+                       .toUtf8());
+    return file.size();
+}
+
+double MsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The child's part: starts the main window on the program folder given (its
+// World folder holds "Names.hsf" and "World.hsf"; "Names" is the first
+// tab, shown at the start), then shows the World tab and the Names tab
+// again, timing the second, and LoadHotspots of Names.hsf. Prints
+// "start_ms show_ms load_ms peak_kib", the peak of the start.
+int ShowNamesOnce(const QString& folder)
+{
+    const ScopedProgramFolder program(folder);
+    QTemporaryDir store;
+    CreateSettings(store.filePath("registry.reg"), ProgramFolder());
+    double startMs = 0;
+    double showMs = 0;
+    double loadMs = 0;
+    long peakKiB = 0;
+    {
+        const auto start = std::chrono::steady_clock::now();
+        TZarnpickForms forms(TZarnpickForms::TStart::MainWindowFirst);
+        TListBrowseMaps* main = forms.Forms().ListBrowseMaps;
+        main->show();
+        main->repaint();
+        startMs = MsSince(start);
+        peakKiB = ProcessStatusKiB("VmHWM:");
+        QTabBar* tabs = main->TabControl1();
+        if (!main->CurrentPictozone() || tabs->count() != 2 || tabs->tabText(0) != QStringLiteral("Names")) {
+            std::fprintf(stderr, "the start did not show the Names tab of the World map\n");
+            return 1;
+        }
+        tabs->setCurrentIndex(1);
+        main->repaint();
+        const auto show = std::chrono::steady_clock::now();
+        tabs->setCurrentIndex(0);
+        main->repaint();
+        showMs = MsSince(show);
+        const bool withNames = QFileInfo(folder + QStringLiteral("World/Names.hsf")).size() > 0;
+        if (withNames && main->HotSpotList()->count() < 99000) {
+            std::fprintf(stderr, "the list shows %d names\n", main->HotSpotList()->count());
+            return 1;
+        }
+        TCustomPictozones zones;
+        const auto load = std::chrono::steady_clock::now();
+        zones.LoadHotspots(folder + QStringLiteral("World/Names.hsf"));
+        loadMs = MsSince(load);
+        main->hide();
+    }
+    DestroySettings();
+    std::printf("%.3f %.3f %.3f %ld\n", startMs, showMs, loadMs, peakKiB);
+    return 0;
+}
+
+struct ShowFigures {
+    double StartMs = 0;
+    double ShowMs = 0;
+    double LoadMs = 0;
+    long PeakKiB = 0;
+};
+
+std::optional<ShowFigures> RunShowChild(const QString& folder)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(ShowFlag), folder});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return std::nullopt;
+    const QList<QByteArray> words = child.readAllStandardOutput().simplified().split(' ');
+    if (words.size() != 4)
+        return std::nullopt;
+    return ShowFigures{words[0].toDouble(), words[1].toDouble(), words[2].toDouble(), words[3].toLong()};
+}
+
+// Each iteration a fresh process: the start with the file, then the tab of
+// the file shown again (TabControl1Change and the repaint), against
+// LoadHotspots of the same file in that process. The memory the file
+// costs is the peak of a start with it beyond that of a start without it,
+// per byte of the file: a process's peak only grows, so it is taken once,
+// from the first pair of processes, and printed, not aggregated.
+void BM_ShowHotspotFile100k(benchmark::State& state)
+{
+    QTemporaryDir with;
+    QTemporaryDir without;
+    const QString withFolder = with.path() + u'/';
+    const QString withoutFolder = without.path() + u'/';
+    CopyShippedFolders(withFolder, {QStringLiteral("Components"), QStringLiteral("World")});
+    CopyShippedFolders(withoutFolder, {QStringLiteral("Components"), QStringLiteral("World")});
+    const qint64 fileBytes = WriteNamesFile(withFolder + QStringLiteral("World/Names.hsf"));
+    // The same two tabs, the first one empty.
+    QFile empty(withoutFolder + QStringLiteral("World/Names.hsf"));
+    if (fileBytes == 0 || !empty.open(QIODevice::WriteOnly)) {
+        state.SkipWithError("cannot write the test files");
+        return;
+    }
+    empty.close();
+    static bool memoryPrinted = false;
+    std::vector<double> shows;
+    std::vector<double> loads;
+    for (auto _ : state) {
+        const std::optional<ShowFigures> figures = RunShowChild(withFolder);
+        if (!figures) {
+            state.SkipWithError("the child did not show the file");
+            break;
+        }
+        state.SetIterationTime(figures->ShowMs / 1000);
+        shows.push_back(figures->ShowMs);
+        loads.push_back(figures->LoadMs);
+        if (!memoryPrinted) {
+            memoryPrinted = true;
+            const std::optional<ShowFigures> plain = RunShowChild(withoutFolder);
+            if (plain)
+                std::printf("start with 100,000 names: %.1f ms, without: %.1f ms; peak memory for the file "
+                            "(%.1f MB, %lld lines): %.1f bytes per byte, %.0f bytes per line (target <= 10 per byte)\n",
+                            figures->StartMs, plain->StartMs, double(fileBytes) / 1e6, 100000LL,
+                            double(figures->PeakKiB - plain->PeakKiB) * 1024 / double(fileBytes),
+                            double(figures->PeakKiB - plain->PeakKiB) * 1024 / 100000);
+        }
+    }
+    if (shows.empty())
+        return;
+    std::sort(shows.begin(), shows.end());
+    std::sort(loads.begin(), loads.end());
+    state.counters["show_ms"] = shows[shows.size() / 2];
+    state.counters["load_ms"] = loads[loads.size() / 2];
+    state.counters["show_per_load"] = shows[shows.size() / 2] / loads[loads.size() / 2];
+}
+BENCHMARK(BM_ShowHotspotFile100k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -213,6 +377,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], ColdLoadFlag) == 0)
         return LoadOnceInThisProcess(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], ShowFlag) == 0)
+        return ShowNamesOnce(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

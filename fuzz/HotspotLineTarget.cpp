@@ -2,7 +2,8 @@
 // blanks, hex numbers, a long target name, points beyond what the record
 // holds or the kind uses), so the line itself need not come back; what
 // must hold is that an encoded record decodes to the same shape and
-// encodes to the same line again: encode(decode(encode(r))) == encode(r).
+// encodes to the same line again: encode(decode(encode(r))) == encode(r);
+// and that decoding the shape alone gives the shape decoding gives.
 
 #include "FuzzCheck.h"
 #include "FuzzTargets.h"
@@ -54,13 +55,28 @@ int FuzzHotspotLine(const std::uint8_t* data, std::size_t size)
     if (line.isEmpty())
         return 0; // decoding an empty line changes nothing
 
+    // Regions decode the shape alone: the same shape, and the same lines
+    // refused.
+    THotspotRecord shape;
+    bool shapeDecodes = true;
+    try {
+        DecodeHotspotShape(line, shape, true);
+    } catch (const EConvertError&) {
+        shapeDecodes = false;
+    }
+
     QString picture;
     THotspotRecord rec;
     try {
         DecodeHotspot(line, picture, rec, true);
     } catch (const EConvertError&) {
+        FUZZ_CHECK(!shapeDecodes);
         return 0; // not a definition line
     }
+    FUZZ_CHECK(shapeDecodes);
+    FUZZ_CHECK(shape.TargetName.isEmpty());
+    shape.TargetName = rec.TargetName;
+    FUZZ_CHECK(SameShape(shape, rec) && shape.Count == rec.Count && shape.Points == rec.Points);
     FUZZ_CHECK(rec.TargetName.size() <= kMaxTargetNameLength);
     FUZZ_CHECK(!picture.contains(u'/'));
 

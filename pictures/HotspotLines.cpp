@@ -34,20 +34,33 @@ std::optional<QString> TargetNameOfLine(const QString& line)
     return line.mid(start, equals - start);
 }
 
-void DecodeHotspot(const QString& lineIn, QString& picture, THotspotRecord& rec, bool withPoints)
+QString ShownTargetName(const QString& name)
 {
-    if (lineIn.isEmpty())
-        return;
-    QString line = lineIn;
-    if (!line.endsWith(u';'))
-        line += u';';
-    rec.Clear();
+    if (name.size() <= kMaxTargetNameLength)
+        return name;
+    qsizetype cut = kMaxTargetNameLength;
+    if (name[cut - 1].isHighSurrogate())
+        --cut; // never half a character
+    return name.left(cut) + QChar(0x2026);
+}
 
-    QString target;
-    SplitKey(line, picture, target);
-    rec.TargetName = target.left(kMaxTargetNameLength);
+namespace {
 
-    const QStringView rest = QStringView(line).mid(std::min(line.size(), picture.size() + target.size() + 2));
+// Everything after the picture and target parts and their two separators
+// (the head): the code and the pairs. A line without "/" or without a
+// later "=" has nothing after its head.
+QStringView AfterHead(QStringView line)
+{
+    const qsizetype slash = line.indexOf(u'/');
+    if (slash < 0)
+        return {};
+    const qsizetype equals = line.indexOf(u'=', slash + 1);
+    return equals < 0 ? QStringView() : line.sliced(equals + 1);
+}
+
+// The code and pairs of rest (which ends with ";") into rec.
+void DecodeShape(QStringView rest, THotspotRecord& rec, bool withPoints)
+{
     const qsizetype codeEnd = rest.indexOf(u';');
     const qint32 code = StrToInt(codeEnd < 0 ? rest : rest.left(codeEnd));
 
@@ -90,6 +103,45 @@ void DecodeHotspot(const QString& lineIn, QString& picture, THotspotRecord& rec,
         rec.P(2) = QPoint(rec.P(3).x(), rec.P(1).y());
         rec.P(4) = QPoint(rec.P(1).x(), rec.P(3).y());
     }
+}
+
+void ClearShape(THotspotRecord& rec)
+{
+    rec.TargetName.clear();
+    rec.Count = 0;
+    rec.Points.fill(QPoint());
+    rec.Kind = THotspotKind::hkPolygon;
+}
+
+} // namespace
+
+void DecodeHotspot(const QString& lineIn, QString& picture, THotspotRecord& rec, bool withPoints)
+{
+    if (lineIn.isEmpty())
+        return;
+    QString line = lineIn;
+    if (!line.endsWith(u';'))
+        line += u';';
+    ClearShape(rec);
+    QString target;
+    SplitKey(line, picture, target);
+    rec.TargetName = target.left(kMaxTargetNameLength);
+    DecodeShape(AfterHead(line), rec, withPoints);
+}
+
+void DecodeHotspotShape(QStringView line, THotspotRecord& rec, bool withPoints)
+{
+    if (line.isEmpty())
+        return;
+    ClearShape(rec);
+    // Every pair ends with ";": a line without its last one reads as if it
+    // were there (a one-character fragment at the end is then refused).
+    if (!line.endsWith(u';')) {
+        const QString ended = line.toString() + u';';
+        DecodeShape(AfterHead(ended), rec, withPoints);
+        return;
+    }
+    DecodeShape(AfterHead(line), rec, withPoints);
 }
 
 QString EncodeHotspot(const QString& picture, const THotspotRecord& rec)

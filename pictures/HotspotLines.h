@@ -44,10 +44,20 @@ QString PictureOfKey(const QString& line);
 // (or the line's start) and the first "="; nothing for a line without "=".
 std::optional<QString> TargetNameOfLine(const QString& line);
 
+// A target name as lists, status bars and hints show it: whole up to
+// kMaxTargetNameLength characters (the most the editor makes), cut there
+// and ended by "…" when longer, so that no file can make a name cost more
+// than that to measure and draw. The name itself stays whole in its line.
+QString ShownTargetName(const QString& name);
+
 // Decodes a line into rec and picture. An empty line changes nothing.
 // Throws EConvertError for a code or coordinate that is not an integer;
 // rec then holds what was decoded so far.
 void DecodeHotspot(const QString& line, QString& picture, THotspotRecord& rec, bool withPoints);
+
+// DecodeHotspot without the names: Kind, Count and (withPoints) the points
+// of rec, TargetName left empty; no text is made. The same errors.
+void DecodeHotspotShape(QStringView line, THotspotRecord& rec, bool withPoints);
 
 // Builds the line of a record: the inverse of DecodeHotspot for the four
 // kinds (boxes are written as P1, P3 and, rounded, P5).

@@ -3,9 +3,6 @@
 #include "CustomPictoz.h"
 
 #include "core/Exceptions.h"
-#include "core/LargeMemory.h"
-
-#include <vector>
 
 namespace {
 
@@ -34,14 +31,11 @@ void TCustomPictozones::LoadHotspots(const QString& fileName)
 {
     if (ExtensionOf(fileName).compare(kExtension, Qt::CaseInsensitive) != 0)
         throw Exception(QStringLiteral("The extention of hotspots files is %1.").arg(kExtension));
-    // The lines go on memory for large buffers (see core/LargeMemory.h):
-    // files run to 100,000 lines, and the first is loaded in a new process.
-    std::vector<QString, LargeAllocator<QString>> lines;
-    const TextEncoding encoding = VisitTextFileLines(fileName, FInputLimits.MaxHotspotFileBytes,
-                                                     [&lines](QString line) { lines.push_back(std::move(line)); });
+    // Equal lines are one definition: each text is read once.
+    DistinctLines read = ReadDistinctLines(fileName, FInputLimits.MaxHotspotFileBytes);
     FHotspotsDef.Clear();
-    FHotspotsDef.AddStrings(lines);
-    FHotspotsEncoding = encoding;
+    FHotspotsDef.AddStrings(read.Lines);
+    FHotspotsEncoding = read.Encoding;
     FPictureFilename.clear();
 }
 

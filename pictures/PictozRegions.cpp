@@ -34,14 +34,17 @@ void TCustomPictozones::BuildRegions(TStringList& defs, TRegionList& regions, co
     if (pictureName.isEmpty())
         return;
     TStringListUpdate suspend(defs);
-    QString picture;
     THotspotRecord rec;
     for (int i = 0; i < defs.Count(); ++i) {
         const QString& line = defs[i];
-        if (line.isEmpty() || ::PictureOfKey(line) != pictureName)
+        // The picture part, compared in place: most lines of a map set
+        // belong to other pictures.
+        const qsizetype slash = line.indexOf(u'/');
+        if (slash < 0 || QStringView(line).left(slash) != pictureName)
             continue;
         try {
-            ::DecodeHotspot(line, picture, rec, true);
+            // Regions need the shape only: no names are made.
+            DecodeHotspotShape(line, rec, true);
         } catch (const EConvertError& e) {
             // The error stops the building; it says which line it was.
             constexpr qsizetype kShown = 80;
@@ -185,7 +188,7 @@ void TCustomPictozones::HotTrack(TShiftState shift, int x, int y)
             if (FHotCursor)
                 FPaintBox->setCursor(*FHotCursor);
             if (FHintOnHot) {
-                const QString name = TargetOfEntry(hit);
+                const QString name = ShownTargetName(TargetOfEntry(hit));
                 if (FPaintBox->toolTip() != name) {
                     QToolTip::hideText();
                     FPaintBox->setToolTip(name);

@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 TPictozonesScrollBox::TPictozonesScrollBox(QWidget* owner) : QScrollArea(owner), FPictozones(new TPictozones())
 {
@@ -42,29 +45,28 @@ void TPictozonesScrollBox::SetPicturesDir(const QString& dir)
         FPictozones->SetPicturesDir(dir);
 }
 
-void TPictozonesScrollBox::AddNames(const QStringList& names)
+namespace {
+
+// One encoding for lines merged from several files: theirs when they agree.
+TextEncoding CommonEncoding(const std::vector<TextEncoding>& encodings)
 {
-    // Each name once: the main window loads the shown file again at every
-    // showing, and a list of repetitions would grow with every map switch.
-    for (const QString& name : names) {
-        const QString folded = name.toCaseFolded();
-        if (FHeldNames.contains(folded))
-            continue;
-        FHeldNames.insert(folded);
-        FHotSpotsList.push_back(name);
-    }
+    if (encodings.empty())
+        return TextEncoding::Utf8;
+    for (const TextEncoding encoding : encodings)
+        if (encoding != encodings.front())
+            return TextEncoding::Utf8;
+    return encodings.front();
 }
 
-// Lines are replaced only with the regions freed, and the regions of the
-// shown picture are built again for the new positions.
-void TPictozonesScrollBox::ReplaceLines(const QStringList& lines)
+} // namespace
+
+void TPictozonesScrollBox::HoldName(const QString& line)
 {
-    FPictozones->FreeRegions(FPictozones->HotspotsDef(), FPictozones->Regions());
-    FPictozones->HotspotsDef().Clear();
-    FPictozones->HotspotsDef().AddStrings(lines);
-    NamingFiles(FHotSpotFiles, [this] {
-        FPictozones->BuildRegions(FPictozones->HotspotsDef(), FPictozones->Regions(), FPictozones->PictureFilename());
-    });
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return;
+    const qsizetype start = std::min(line.indexOf(u'/') + 1, equals);
+    FHeldNames.Insert(QStringView(line).sliced(start, equals - start));
 }
 
 void TPictozonesScrollBox::NamingFiles(const QStringList& files, const std::function<void()>& body) const
@@ -83,12 +85,29 @@ void TPictozonesScrollBox::SetHotSpotFiles(const QStringList& files)
 {
     FHotSpotFiles = files;
     QStringList combined;
-    QStringList names;
-    for (const QString& file : files)
-        combined += LoadHotSpotNames(PicturesDir() + file, names, InputLimits().MaxHotspotFileBytes);
-    AddNames(names);
+    std::vector<TextEncoding> encodings;
+    for (const QString& file : files) {
+        try {
+            DistinctLines read = ReadDistinctLines(PicturesDir() + file, InputLimits().MaxHotspotFileBytes);
+            combined += std::move(read.Lines);
+            encodings.push_back(read.Encoding);
+        } catch (const EFOpenError&) {
+            // a file that cannot be opened adds no lines
+        }
+    }
+    for (const QString& line : std::as_const(combined))
+        HoldName(line);
     ConvertToMute(combined);
-    ReplaceLines(combined);
+    // Lines are replaced only with the regions freed, and the regions of
+    // the shown picture are built again for the new positions.
+    FPictozones->FreeRegions(FPictozones->HotspotsDef(), FPictozones->Regions());
+    FPictozones->HotspotsDef().Clear();
+    FPictozones->HotspotsDef().AddStrings(combined);
+    combined.clear();
+    FPictozones->SetHotspotsEncoding(CommonEncoding(encodings));
+    NamingFiles(FHotSpotFiles, [this] {
+        FPictozones->BuildRegions(FPictozones->HotspotsDef(), FPictozones->Regions(), FPictozones->PictureFilename());
+    });
 }
 
 void TPictozonesScrollBox::SetImageFileName(const QString& name)
@@ -153,39 +172,46 @@ void TPictozonesScrollBox::SetInputLimits(const TInputLimits& limits)
 
 QStringList TPictozonesScrollBox::LoadHotSpotNames(const QString& fileName, QStringList& names, qint64 maxBytes)
 {
-    QStringList lines;
+    DistinctLines read;
     try {
-        lines = ReadTextLines(fileName, maxBytes).Lines;
+        read = ReadDistinctLines(fileName, maxBytes, LineOrder::With);
     } catch (const EFOpenError&) {
         return {};
     }
-    for (const QString& line : lines)
-        if (const auto name = TargetNameOfLine(line))
+    // Equal lines give one shared text of their name.
+    std::vector<std::optional<QString>> nameOf;
+    nameOf.reserve(size_t(read.Lines.size()));
+    for (const QString& line : std::as_const(read.Lines))
+        nameOf.push_back(TargetNameOfLine(line));
+    for (const quint32 index : read.Order)
+        if (const std::optional<QString>& name = nameOf[index])
             names.push_back(*name);
-    return lines;
+    return std::move(read.Lines);
 }
 
-void TPictozonesScrollBox::LoadHotSpotFile(const QString& fileName, bool freeRegionsFirst)
+void TPictozonesScrollBox::LoadHotSpotFile(const QString& fileName, bool freeRegionsFirst,
+                                           const std::function<void(const DistinctLines& read)>& onRead)
 {
     if (freeRegionsFirst)
         FPictozones->FreeRegions(FPictozones->HotspotsDef(), FPictozones->Regions());
-    QStringList lines;
+    DistinctLines read;
     try {
-        lines = ReadTextLines(PicturesDir() + fileName, InputLimits().MaxHotspotFileBytes).Lines;
+        read = ReadDistinctLines(PicturesDir() + fileName, InputLimits().MaxHotspotFileBytes);
     } catch (const EFOpenError&) {
         return;
     }
-    ConvertToMute(lines);
-    // Names are taken before the regions are built: a line that does not
-    // decode stops the building, but its file's names are still held.
+    if (onRead)
+        onRead(read);
+    ConvertToMute(read.Lines);
     FPictozones->FreeRegions(FPictozones->HotspotsDef(), FPictozones->Regions());
     FPictozones->HotspotsDef().Clear();
-    FPictozones->HotspotsDef().AddStrings(lines);
-    QStringList names;
+    FPictozones->HotspotsDef().AddStrings(read.Lines);
+    read.Lines.clear();
+    FPictozones->SetHotspotsEncoding(read.Encoding);
+    // Names are held before the regions are built: a line that does not
+    // decode stops the building, but its file's names are still held.
     for (int i = 0; i < FPictozones->HotspotsDef().Count(); ++i)
-        if (const auto name = TargetNameOfLine(FPictozones->HotspotsDef()[i]))
-            names.push_back(*name);
-    AddNames(names);
+        HoldName(FPictozones->HotspotsDef()[i]);
     NamingFiles({fileName}, [this] {
         FPictozones->BuildRegions(FPictozones->HotspotsDef(), FPictozones->Regions(), FPictozones->PictureFilename());
     });
@@ -230,7 +256,7 @@ bool TPictozonesScrollBox::WriteHotSpot(const QString& oldName, const QString& n
 
 bool TPictozonesScrollBox::IsHotspotIn(const QString& name) const
 {
-    return FHeldNames.contains(name.toCaseFolded());
+    return FHeldNames.Contains(name);
 }
 
 int TPictozonesScrollBox::HotspotDistance(const QString& name, int x, int y) const

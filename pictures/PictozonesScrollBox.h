@@ -5,9 +5,9 @@
 
 #include "Pictoz.h"
 #include "core/Exceptions.h"
+#include "core/FoldedTextSet.h"
 
 #include <QScrollArea>
-#include <QSet>
 #include <QStringList>
 #include <functional>
 
@@ -74,11 +74,18 @@ public:
     void ReadPictureAhead();
     void DropPictureReadAhead();
     bool ReadingPictureAhead() const;
-    // Replaces the lines by one hotspot file (relative to PicturesDir).
-    void LoadHotSpotFile(const QString& fileName, bool freeRegionsFirst);
-    // The file's lines as they are; appends each line's target name to
-    // names. A file that cannot be opened gives nothing; one of more than
-    // maxBytes throws EFileTooLarge.
+    // Replaces the lines by one hotspot file (relative to PicturesDir), and
+    // takes the file's encoding for saving them. Names are held before the
+    // regions are built: a line that does not decode stops the building
+    // (EConvertError), the file's names are still held. onRead, when
+    // given, sees the file's lines as read (before the unlabelled-picture
+    // rule), so that another reader of the file need not read it again.
+    void LoadHotSpotFile(const QString& fileName, bool freeRegionsFirst,
+                         const std::function<void(const DistinctLines& read)>& onRead = {});
+    // The file's lines, each text once (equal lines are one definition);
+    // appends the target name of every line to names, once per line that
+    // carries it. A file that cannot be opened gives nothing; one of more
+    // than maxBytes throws EFileTooLarge.
     static QStringList LoadHotSpotNames(const QString& fileName, QStringList& names, qint64 maxBytes = kAnyFileSize);
     // With Mute on: the character before the first "." of each line
     // becomes "m".
@@ -89,6 +96,8 @@ public:
     bool WriteHotSpot(const QString& oldName, const QString& newName);
     // Whether any line ever loaded into the box had this name (any case).
     bool IsHotspotIn(const QString& name) const;
+    // How many names the box holds, each once whatever its letter case.
+    qsizetype HeldNameCount() const { return FHeldNames.Size(); }
     // Click distance in whole percent of the picture's size; 100 for a name
     // the box does not hold or that has no region on the shown picture.
     int HotspotDistance(const QString& name, int x, int y) const;
@@ -103,10 +112,6 @@ public:
     void SetZoom(int z);
     void ZoomBy(int z);
 
-    // Every target name loaded so far, each once (in the letter case it was
-    // first loaded in).
-    const QStringList& HotSpotsList() const { return FHotSpotsList; }
-
 protected:
     void hideEvent(QHideEvent* event) override;
 
@@ -114,8 +119,8 @@ private:
     void PictozonesImageMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void PictozonesImageMouseMove(TShiftState shift, int x, int y);
     void PictozonesImageMouseUp(TMouseButton button, TShiftState shift, int x, int y);
-    void AddNames(const QStringList& names);
-    void ReplaceLines(const QStringList& lines);
+    // Holds the target name of a line, if it has one (for IsHotspotIn).
+    void HoldName(const QString& line);
     void CentreOn(QPoint p);
     void EndDragCursor();
 
@@ -124,8 +129,9 @@ private:
     // Runs body; a line that does not decode then also names the files
     // (relative to PicturesDir) its lines came from.
     void NamingFiles(const QStringList& files, const std::function<void()>& body) const;
-    QStringList FHotSpotsList;
-    QSet<QString> FHeldNames; // case-folded FHotSpotsList, for lookups
+    // Target names of every line ever loaded: a name counts as held also
+    // after the file it came from was replaced.
+    FoldedTextSet FHeldNames;
     QString FImageFileName;
     QString FPicturePath;
     bool FMute = false;

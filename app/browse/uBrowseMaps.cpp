@@ -1,6 +1,7 @@
 #include "browse/uBrowseMaps.h"
 
 #include "browse/OverviewImage.h"
+#include "HotspotLines.h"
 #include "PictozUtils.h"
 #include "PictozonesScrollBox.h"
 #include "settings/SaveFailures.h"
@@ -322,7 +323,7 @@ void TBrowseMaps::ShowStatusTexts(const QStringList& list)
     for (int i = 0; i < kStatusPanels - 1; ++i)
         FStatusBar1[static_cast<size_t>(i)]->clear();
     for (int i = 0; i < 3 && i < list.size(); ++i)
-        FStatusBar1[static_cast<size_t>(i)]->setText(list[i]);
+        FStatusBar1[static_cast<size_t>(i)]->setText(ShownTargetName(list[i]));
 }
 
 QString TBrowseMaps::StatusText(int panel) const

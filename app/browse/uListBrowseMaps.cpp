@@ -180,8 +180,28 @@ void TListBrowseMaps::TabControl1Change()
         return;
     }
     FHsfFileName = CurrentHsfPath();
-    CurrentPictozone()->LoadHotSpotFile(CurrentHsfName(), true);
-    FHotSpotList->SetFileName(FHsfFileName);
+    bool listed = false;
+    try {
+        // One reading of the file for the box and the list.
+        CurrentPictozone()->LoadHotSpotFile(CurrentHsfName(), true, [this, &listed](const DistinctLines& read) {
+            FHotSpotList->SetFileLines(FHsfFileName, read);
+            listed = true;
+        });
+        if (!listed)
+            FHotSpotList->SetFileName(FHsfFileName); // not opened: no names
+    } catch (...) {
+        // The list shows what was read of this file, or nothing: never the
+        // names of the file shown before. The first error is the one told.
+        if (!listed) {
+            try {
+                FHotSpotList->SetFileName(FHsfFileName);
+            } catch (...) {
+                // the list has no names then
+            }
+        }
+        FHotSpotList->FillItems(false);
+        throw;
+    }
     FHotSpotList->FillItems(false);
     FHotSpotList->setFocus();
 }

@@ -47,7 +47,7 @@ void TListBrowseMaps::HotSpotEditActionExecute()
         // file keeps the picture names it had.
         QHash<QString, QString> fileNames; // unlabelled name -> name in the file
         try {
-            for (const QString& line : ReadTextLines(CurrentHsfPath(), ZarnController->InputLimits.MaxHotspotFileBytes).Lines) {
+            for (const QString& line : ReadDistinctLines(CurrentHsfPath(), ZarnController->InputLimits.MaxHotspotFileBytes).Lines) {
                 QStringList converted{line};
                 CurrentPictozone()->ConvertToMute(converted);
                 fileNames.insert(TCustomPictozones::PictureOfKey(converted[0]), TCustomPictozones::PictureOfKey(line));
@@ -89,10 +89,13 @@ void TListBrowseMaps::AddTabActionExecute()
                              TMsgDlgType::mtError, mbOK);
         return;
     }
-    // An existing file is only selected, never emptied.
+    // An existing file is only selected, never emptied; and read once.
     for (int i = 0; i < FTabControl1->count(); ++i) {
         if (FTabControl1->tabText(i) == name) {
-            FTabControl1->setCurrentIndex(i);
+            {
+                const QSignalBlocker quiet(FTabControl1);
+                FTabControl1->setCurrentIndex(i);
+            }
             TabControl1Change();
             return;
         }
@@ -117,10 +120,11 @@ void TListBrowseMaps::DeteteTabActionExecute()
     const QString path = CurrentHsfPath();
     // Only a readable file without a single definition line goes.
     try {
-        const TextLines file = ReadTextLines(path, ZarnController->InputLimits.MaxHotspotFileBytes);
-        for (const QString& line : file.Lines)
-            if (TargetNameOfLine(line))
-                return;
+        bool named = false;
+        VisitDistinctFileLines(path, ZarnController->InputLimits.MaxHotspotFileBytes,
+                               [&named](QByteArrayView line, quint32, TextEncoding) { named = named || line.contains('='); });
+        if (named)
+            return;
     } catch (const EFOpenError&) {
         return;
     }

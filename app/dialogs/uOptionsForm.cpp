@@ -192,8 +192,16 @@ void TOptionsForm::TreeViewChange(TTreeNode* node)
 {
     if (!node || THSFTreeView::IsFolder(node))
         return; // the list keeps the targets of the file shown before
-    HotspotList->SetFileName(node->Path());
-    HotspotList->FillItems(node->CheckState() == TCheckState::csChecked);
+    const bool checked = node->CheckState() == TCheckState::csChecked;
+    try {
+        HotspotList->SetFileName(node->Path());
+    } catch (...) {
+        // A file that cannot be read (too large) shows no names, never
+        // those of the file shown before.
+        HotspotList->FillItems(checked);
+        throw;
+    }
+    HotspotList->FillItems(checked);
 }
 
 void TOptionsForm::TreeViewClickCheck()

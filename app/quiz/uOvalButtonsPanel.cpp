@@ -1,5 +1,6 @@
 #include "quiz/uOvalButtonsPanel.h"
 
+#include "HotspotLines.h"
 #include "core/Rounding.h"
 #include "gui/EventGuard.h"
 
@@ -96,8 +97,8 @@ void TOvalButtonsPanel::SetValueList(const QStringList& values)
     FValueList = values;
     for (int i = 1; i <= FNButtons; ++i) {
         if (TOvalButton* button = Button(i)) {
-            button->SetCaption(values[i - 1]);
-            button->SetHint(values[i - 1]);
+            button->SetCaption(ShownTargetName(values[i - 1]));
+            button->SetHint(ShownTargetName(values[i - 1]));
             button->SetShowHint(true);
         }
     }
@@ -134,7 +135,7 @@ void TOvalButtonsPanel::Loaded()
         const QString& value = FValueList[i - 1];
         button->SetCaption(length ? CaptionOf(value, *length) : value);
         button->SetShowHint(true);
-        button->SetHint(value);
+        button->SetHint(ShownTargetName(value));
         button->SetColor(FFaceColor);
         button->setEnabled(true);
         button->setFont(font());

@@ -2,19 +2,26 @@
 
 #include "HotspotLines.h"
 #include "core/Exceptions.h"
+#include "core/FoldedTextSet.h"
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
 #include "settings/uZarnController.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QPersistentModelIndex>
 #include <QSet>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <array>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -93,6 +100,12 @@ QVariant TZarnListItem::data(int role) const
         if (const TZarnListView* view = View(); view && view->FCellSize.isValid())
             return view->FCellSize;
     }
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        const QString caption = Caption();
+        if (caption.size() > kMaxTargetNameLength)
+            return role == Qt::DisplayRole ? ShownTargetName(caption) : caption.left(kMaxTargetNameLength);
+        return caption;
+    }
     return QListWidgetItem::data(role);
 }
 
@@ -110,9 +123,9 @@ void TZarnListItem::setData(int role, const QVariant& value)
         return;
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        const QString was = text();
+        const QString was = Caption();
         QListWidgetItem::setData(role, value);
-        if (TZarnListView* view = View(); view && text() != was)
+        if (TZarnListView* view = View(); view && Caption() != was)
             view->Notify(this, TItemChange::ctText);
         return;
     }
@@ -224,43 +237,80 @@ void TZarnListView::Arrange(TListArrangement arrangement)
     doItemsLayout();
 }
 
-void TZarnListView::SetFileName(const QString& fileName)
+namespace {
+
+// The bytes of a line's target name (as TargetNameOfLine takes it), cut
+// at ASCII bytes, which are themselves in every encoding of these files.
+std::optional<QByteArrayView> TargetNameBytes(QByteArrayView line)
+{
+    const qsizetype equals = line.indexOf('=');
+    if (equals < 0)
+        return std::nullopt;
+    const qsizetype start = std::min(line.indexOf('/') + 1, equals);
+    return line.sliced(start, equals - start);
+}
+
+} // namespace
+
+void TZarnListView::ForgetFile()
 {
     FNames.clear();
-    const bool sorted = FLines.Sorted();
     FLines.Clear();
     FLinesInFile = false;
-    QSet<QString> seen;
-    const auto takeName = [&](const QString& line) {
-        const std::optional<QString> name = TargetNameOfLine(line);
-        if (!name)
-            return;
-        const qsizetype before = seen.size();
-        seen.insert(name->toCaseFolded());
-        if (seen.size() != before)
-            FNames.push_back(*name);
-    };
+}
+
+void TZarnListView::SetFileName(const QString& fileName)
+{
+    ForgetFile();
     const qint64 maxBytes = FController.InputLimits.MaxHotspotFileBytes;
     try {
-        if (sorted) {
-            // After a rename the lines are held sorted, without repeats.
-            const TextLines read = ReadTextLines(fileName, maxBytes);
-            FEncoding = read.Encoding;
-            FLines.AddStrings(read.Lines);
-            for (int i = 0; i < FLines.Count(); ++i)
-                takeName(FLines[i]);
-        } else {
-            // Lines in file order are the file itself: only the names are
-            // kept, and the file is read again when a rename needs it (the
-            // picture box holds the lines already).
-            FEncoding = VisitTextFileLines(fileName, maxBytes, takeName);
-            FLinesInFile = true;
+        if (FLines.Sorted()) {
+            SetFileLines(fileName, ReadDistinctLines(fileName, maxBytes));
+            return;
         }
+        // Lines in file order are the file itself: only the names are
+        // kept, and the file is read again when a rename needs it (the
+        // picture box holds the lines already). Only the names are
+        // decoded.
+        FoldedTextSet seen;
+        FEncoding = VisitDistinctFileLines(fileName, maxBytes, [&](QByteArrayView line, quint32, TextEncoding encoding) {
+            if (const std::optional<QByteArrayView> name = TargetNameBytes(line)) {
+                QString text = DecodeTextLine(*name, encoding);
+                if (seen.Insert(text))
+                    FNames.push_back(std::move(text));
+            }
+        });
+        FLinesInFile = true;
     } catch (const EFOpenError&) {
-        FNames.clear();
-        FLines.Clear();
-        FLinesInFile = false;
+        ForgetFile();
         return; // a missing file shows no names
+    }
+    FFileName = fileName;
+}
+
+void TZarnListView::SetFileLines(const QString& fileName, const DistinctLines& read)
+{
+    ForgetFile();
+    FEncoding = read.Encoding;
+    FoldedTextSet seen;
+    seen.Reserve(read.Lines.size(), 0);
+    const auto takeNameOf = [&](const QString& line) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
+            return;
+        const qsizetype start = std::min(line.indexOf(u'/') + 1, equals);
+        if (seen.Insert(QStringView(line).sliced(start, equals - start)))
+            FNames.push_back(line.mid(start, equals - start));
+    };
+    if (FLines.Sorted()) {
+        // After a rename the lines are held sorted, without repeats.
+        FLines.AddStrings(read.Lines);
+        for (int i = 0; i < FLines.Count(); ++i)
+            takeNameOf(FLines[i]);
+    } else {
+        for (const QString& line : read.Lines)
+            takeNameOf(line);
+        FLinesInFile = true;
     }
     FFileName = fileName;
 }
@@ -286,6 +336,21 @@ void TZarnListView::FillItems(bool checked)
     {
         const QuietScope quiet(FQuiet);
         clear();
+        AddItems(checked);
+    }
+    FitCellsToNames();
+    FReady = true;
+}
+
+void TZarnListView::AddItems(bool checked)
+{
+    if (FNames.isEmpty())
+        return;
+    {
+        // Told of each item in turn, the view would lay out and account for
+        // every one of a hundred thousand names; the list is new, so it
+        // hears of them as of a new model, once.
+        const QSignalBlocker silentModel(model());
         for (const QString& name : std::as_const(FNames)) {
             auto item = std::make_unique<TZarnListItem>(name);
             if (FCheckedItems)
@@ -293,33 +358,94 @@ void TZarnListView::FillItems(bool checked)
             addItem(item.release());
         }
     }
-    FitCellsToNames();
-    FReady = true;
+    reset();
 }
+
+namespace {
+
+// The advance of each character of a font, asked once per character: a
+// name's width estimated from them leaves out only kerning and shaping.
+class CharAdvances {
+public:
+    explicit CharAdvances(const QFontMetrics& metrics) : FMetrics(metrics) { FLatin1.fill(-1); }
+
+    qint64 Estimate(QStringView text)
+    {
+        qint64 width = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < FLatin1.size()) {
+                int& advance = FLatin1[c];
+                if (advance < 0)
+                    advance = FMetrics.horizontalAdvance(QChar(c));
+                width += advance;
+                continue;
+            }
+            // Other characters (a pair of surrogates as one) by their text.
+            const qsizetype length = QChar::isHighSurrogate(c) && i + 1 < text.size() ? 2 : 1;
+            const QString character = text.sliced(i, length).toString();
+            auto found = FOther.constFind(character);
+            if (found == FOther.constEnd())
+                found = FOther.insert(character, FMetrics.horizontalAdvance(character));
+            width += *found;
+            i += length - 1;
+        }
+        return width;
+    }
+
+private:
+    const QFontMetrics& FMetrics;
+    std::array<int, 256> FLatin1;
+    QHash<QString, int> FOther;
+};
+
+} // namespace
 
 void TZarnListView::FitCellsToNames()
 {
-    // Every cell as wide as the item of the longest name needs, so that
+    // Every cell as wide as the item of the widest name needs, so that
     // names which start alike can be told apart; the items wrap into
-    // columns of that width.
+    // columns of that width. Laying out the text of every name would cost
+    // more than all the rest of a fill of 100,000 names: each shown name
+    // is estimated from its characters' advances, and only those that come
+    // near the widest estimate are measured as they are drawn.
+    constexpr size_t kMeasured = 16;
     const QFontMetrics metrics(font());
-    int widestItem = -1;
-    int widest = -1;
-    for (int i = 0; i < count(); ++i) {
-        const int width = metrics.horizontalAdvance(item(i)->text());
-        if (width > widest) {
-            widest = width;
-            widestItem = i;
+    CharAdvances advances(metrics);
+    std::vector<std::pair<qint64, int>> widest; // estimate, row; the largest kMeasured
+    const auto narrower = [](const std::pair<qint64, int>& a, const std::pair<qint64, int>& b) { return a.first > b.first; };
+    // The items show the names, in order (FillItems).
+    for (int i = 0; i < count() && i < FNames.size(); ++i) {
+        const QString& name = FNames[i];
+        const qint64 estimate = advances.Estimate(name.size() > kMaxTargetNameLength ? ShownTargetName(name) : name);
+        if (widest.size() == kMeasured && estimate <= widest.front().first)
+            continue;
+        if (widest.size() == kMeasured) {
+            std::pop_heap(widest.begin(), widest.end(), narrower);
+            widest.pop_back();
         }
+        widest.emplace_back(estimate, i);
+        std::push_heap(widest.begin(), widest.end(), narrower);
     }
     FCellSize = QSize();
-    if (widestItem < 0) {
+    if (widest.empty()) {
         setGridSize(QSize());
         return;
     }
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    FCellSize = itemDelegate()->sizeHint(option, indexFromItem(item(widestItem)));
+    QSize cell;
+    for (const auto& [estimate, row] : widest) {
+        const QModelIndex index = indexFromItem(item(row));
+        QSize hint = itemDelegate()->sizeHint(option, index);
+        // Never narrower than the estimate: a name left out above is at
+        // most as wide as that.
+        const qint64 measured = metrics.horizontalAdvance(item(row)->text());
+        if (estimate > measured)
+            hint.rwidth() += int(std::min<qint64>(estimate - measured, std::numeric_limits<int>::max() / 2));
+        cell = cell.expandedTo(hint);
+    }
+    FCellSize = cell;
     setGridSize(QSize(FCellSize.width() + 4, FCellSize.height() + 2));
     doItemsLayout();
 }
@@ -349,8 +475,15 @@ bool TZarnListView::RenameHotSpot(const QString& fileName, const QString& oldNam
     }
     // Sorted before the line is chosen, so this file and the picture box
     // (which keeps its lines sorted the same way) rename the same line.
+    // Sorting drops repeated lines: each text of the file is read once.
     if (FLinesInFile) {
-        FLines = Lines();
+        TStringList sorted(true);
+        try {
+            sorted.AddStrings(ReadDistinctLines(FFileName, FController.InputLimits.MaxHotspotFileBytes).Lines);
+        } catch (const EFOpenError&) {
+            // gone since: nothing to rename
+        }
+        FLines = std::move(sorted);
         FLinesInFile = false;
     }
     FLines.SetSorted(true);
@@ -386,7 +519,9 @@ void TZarnListView::CommitCaption(const QModelIndex& index, const QString& text)
 {
     GuardEvent([&] {
         TZarnListItem* edited = TZarnListItem::Of(itemFromIndex(index));
-        if (!edited || text == edited->Caption())
+        // A long name is edited from its shown part: left as it was, that
+        // part changes nothing.
+        if (!edited || text == edited->Caption() || text == edited->data(Qt::EditRole).toString())
             return;
         if (!IsValidHotspotName(text)) {
             RefuseName(text);

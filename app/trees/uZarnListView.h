@@ -22,7 +22,10 @@ public:
 
     explicit TZarnListItem(const QString& caption);
 
-    QString Caption() const { return text(); }
+    // The whole name. The item shows at most its first
+    // kMaxTargetNameLength characters (ShownTargetName), and an edit starts
+    // from those.
+    QString Caption() const { return QListWidgetItem::data(Qt::DisplayRole).toString(); }
     // Kept whether or not the view shows check boxes. Changing it (from code
     // or by a click) runs the view's OnChange with ctState.
     bool Checked() const;
@@ -57,6 +60,8 @@ public:
     // empty and FileName as it was. Items change only with FillItems.
     const QString& FileName() const { return FFileName; }
     void SetFileName(const QString& fileName);
+    // SetFileName with the file's lines already read (ReadDistinctLines).
+    void SetFileLines(const QString& fileName, const DistinctLines& read);
     // Whether FillItems and ItemChange tie the check boxes to the exclusions.
     bool CheckedItems() const { return FCheckedItems; }
     void SetCheckedItems(bool value) { FCheckedItems = value; }
@@ -112,7 +117,11 @@ private:
     class CaptionDelegate;
     friend class TZarnListItem;
 
+    // No file: no lines, no names.
+    void ForgetFile();
     void Notify(QListWidgetItem* item, TItemChange change);
+    // Adds one item per name, telling the model once.
+    void AddItems(bool checked);
     void FitCellsToNames();
     QSize FCellSize; // of every item; invalid until a fill measures it
     void CommitCaption(const QModelIndex& index, const QString& text);

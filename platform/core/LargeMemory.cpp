@@ -2,9 +2,40 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdint>
 
 namespace large_memory {
+
+namespace {
+
+std::atomic<std::size_t> Mapped{0};
+std::atomic<std::size_t> Peak{0};
+
+void CountMapped(std::size_t length) noexcept
+{
+    const std::size_t now = Mapped.fetch_add(length) + length;
+    std::size_t peak = Peak.load();
+    while (now > peak && !Peak.compare_exchange_weak(peak, now)) {
+    }
+}
+
+} // namespace
+
+std::size_t MappedBytes() noexcept
+{
+    return Mapped.load();
+}
+
+std::size_t MappedPeak() noexcept
+{
+    return Peak.load();
+}
+
+void ResetMappedPeak() noexcept
+{
+    Peak.store(Mapped.load());
+}
 
 void* Map(std::size_t bytes) noexcept
 {
@@ -29,13 +60,16 @@ void* Map(std::size_t bytes) noexcept
         munmap(reinterpret_cast<void*>(start + length), end - (start + length));
     // Advice only: where huge pages are not to be had, these are ordinary pages.
     madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
+    CountMapped(length);
     return reinterpret_cast<void*>(start);
 }
 
 void Unmap(void* start, std::size_t bytes) noexcept
 {
-    if (start)
-        munmap(start, MappedLength(bytes));
+    if (!start)
+        return;
+    munmap(start, MappedLength(bytes));
+    Mapped.fetch_sub(MappedLength(bytes));
 }
 
 } // namespace large_memory

@@ -31,6 +31,13 @@ void* Map(std::size_t bytes) noexcept;
 // Gives back what Map made for the same bytes, to the system at once.
 void Unmap(void* start, std::size_t bytes) noexcept;
 
+// The bytes mapped by Map and not given back yet, and the most there were
+// at once since ResetMappedPeak: what a piece of work took of this memory
+// (the kernel's own figures also count what sanitizers add).
+std::size_t MappedBytes() noexcept;
+std::size_t MappedPeak() noexcept;
+void ResetMappedPeak() noexcept;
+
 } // namespace large_memory
 
 // An allocator for standard containers: large allocations through

@@ -6,11 +6,14 @@
 #include "Utf8Text.h"
 
 #include <QFile>
+#include <QHashFunctions>
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -99,6 +102,12 @@ namespace {
 // many lines there are.
 bool AllUtf8(QByteArrayView bytes, qsizetype& lines)
 {
+    lines = 0;
+    if (IsAscii(bytes)) {
+        // Nearly every file: ASCII is UTF-8, looked at in one sweep.
+        ForEachLine(bytes, [&lines](QByteArrayView) { ++lines; });
+        return true;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString buffer;
     bool valid = true;
@@ -119,30 +128,156 @@ bool AllUtf8(QByteArrayView bytes, qsizetype& lines)
 
 namespace {
 
+// File content split into the file's byte-order mark and the text of its
+// lines, with the encoding of that text.
+struct TextBody {
+    QByteArrayView Text;
+    TextEncoding Encoding;
+};
+
+TextBody BodyOf(QByteArrayView bytes, qsizetype& utf8Lines)
+{
+    const bool bom = bytes.startsWith(kBom);
+    // Only the first mark is the file's; any other is text and stays.
+    const QByteArrayView text = bytes.sliced(bom ? kBom.size() : 0);
+    if (AllUtf8(text, utf8Lines))
+        return {text, bom ? TextEncoding::Utf8Bom : TextEncoding::Utf8};
+    return {bytes, TextEncoding::Windows1252};
+}
+
 // Lines are decoded one by one, so the file's text is never held whole
 // beside its lines. count hears the number of lines first.
 TextEncoding DecodeLines(const QByteArray& bytes, const std::function<void(qsizetype count)>& count,
                          const std::function<void(QString line)>& visit)
 {
-    const bool bom = bytes.startsWith(kBom);
-    // Only the first mark is the file's; any other is text and stays.
-    const QByteArrayView text = QByteArrayView(bytes).sliced(bom ? kBom.size() : 0);
     qsizetype lines = 0;
-    if (AllUtf8(text, lines)) {
-        count(lines);
-        ForEachLine(text, [&](QByteArrayView line) {
-            visit(IsAscii(line) ? QString::fromLatin1(line) : DecodeUtf8Exactly(line).value_or(QString()));
-        });
-        return bom ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
+    const TextBody body = BodyOf(bytes, lines);
+    if (body.Encoding == TextEncoding::Windows1252) {
+        lines = 0;
+        ForEachLine(body.Text, [&lines](QByteArrayView) { ++lines; });
     }
-    lines = 0;
-    ForEachLine(bytes, [&lines](QByteArrayView) { ++lines; });
     count(lines);
-    ForEachLine(bytes, [&](QByteArrayView line) { visit(DecodeWindows1252(line)); });
-    return TextEncoding::Windows1252;
+    ForEachLine(body.Text, [&](QByteArrayView line) { visit(DecodeTextLine(line, body.Encoding)); });
+    return body.Encoding;
+}
+
+// Where a distinct line lies in the text, and how many lines carry it.
+struct LineSpan {
+    qsizetype Start;
+    qsizetype Size;
+    quint32 Hash;
+    quint32 Count;
+};
+using LineSpans = std::vector<LineSpan, LargeAllocator<LineSpan>>;
+using SpanTable = std::vector<quint32, LargeAllocator<quint32>>; // span index + 1; 0 is free
+
+void PlaceSpan(SpanTable& table, quint32 hash, quint32 entry)
+{
+    const std::size_t mask = table.size() - 1;
+    std::size_t i = hash & mask;
+    while (table[i] != 0)
+        i = (i + 1) & mask;
+    table[i] = entry;
+}
+
+// The distinct lines of text, in the order of their first line: a table
+// of spans looked up by a hash of the bytes (seeded per process, so no file
+// can be made to collide), at most half full.
+LineSpans DistinctSpans(QByteArrayView text, std::vector<quint32>* order)
+{
+    const size_t seed = QHashSeed::globalSeed();
+    LineSpans spans;
+    SpanTable table(64, 0);
+    std::size_t previous = 0; // the span of the line before + 1; 0 for none
+    ForEachLine(text, [&](QByteArrayView line) {
+        // A line like the one before (a file of one line repeated) is
+        // counted without being looked up.
+        if (previous != 0) {
+            LineSpan& span = spans[previous - 1];
+            if (span.Size == line.size() &&
+                std::memcmp(text.data() + span.Start, line.data(), static_cast<size_t>(line.size())) == 0) {
+                if (span.Count < std::numeric_limits<quint32>::max())
+                    ++span.Count;
+                if (order)
+                    order->push_back(quint32(previous - 1));
+                return;
+            }
+        }
+        const auto hash = static_cast<quint32>(qHash(line, seed));
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const quint32 entry = table[i];
+            if (entry == 0) {
+                if (spans.size() >= std::numeric_limits<quint32>::max() / 2)
+                    throw std::length_error("DistinctLines: too many lines");
+                spans.push_back(LineSpan{line.data() - text.data(), line.size(), hash, 1});
+                table[i] = static_cast<quint32>(spans.size());
+                previous = spans.size();
+                if (order)
+                    order->push_back(table[i] - 1);
+                if (spans.size() * 2 > table.size()) {
+                    SpanTable larger(table.size() * 2, 0);
+                    for (std::size_t k = 0; k < spans.size(); ++k)
+                        PlaceSpan(larger, spans[k].Hash, static_cast<quint32>(k + 1));
+                    table = std::move(larger);
+                }
+                return;
+            }
+            LineSpan& span = spans[entry - 1];
+            if (span.Hash == hash && span.Size == line.size() &&
+                std::memcmp(text.data() + span.Start, line.data(), static_cast<size_t>(line.size())) == 0) {
+                if (span.Count < std::numeric_limits<quint32>::max())
+                    ++span.Count;
+                previous = entry;
+                if (order)
+                    order->push_back(entry - 1);
+                return;
+            }
+        }
+    });
+    return spans;
+}
+
+TextEncoding VisitDistinct(QByteArrayView bytes, const DistinctLineVisit& visit)
+{
+    qsizetype lines = 0;
+    const TextBody body = BodyOf(bytes, lines);
+    for (const LineSpan& span : DistinctSpans(body.Text, nullptr))
+        visit(body.Text.sliced(span.Start, span.Size), span.Count, body.Encoding);
+    return body.Encoding;
+}
+
+DistinctLines DistinctOf(QByteArrayView bytes, LineOrder order)
+{
+    qsizetype lines = 0;
+    const TextBody body = BodyOf(bytes, lines);
+    DistinctLines result;
+    if (order == LineOrder::With)
+        result.Order.reserve(size_t(lines));
+    const LineSpans spans = DistinctSpans(body.Text, order == LineOrder::With ? &result.Order : nullptr);
+    result.Encoding = body.Encoding;
+    result.Lines.reserve(qsizetype(spans.size()));
+    result.Counts.reserve(spans.size());
+    for (const LineSpan& span : spans) {
+        result.Lines.push_back(DecodeTextLine(body.Text.sliced(span.Start, span.Size), body.Encoding));
+        result.Counts.push_back(span.Count);
+    }
+    return result;
 }
 
 } // namespace
+
+QString DecodeTextLine(QByteArrayView line, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Windows1252)
+        return DecodeWindows1252(line);
+    return IsAscii(line) ? QString::fromLatin1(line) : DecodeUtf8Exactly(line).value_or(QString());
+}
+
+DistinctLines DecodeDistinctLines(const QByteArray& bytes, LineOrder order)
+{
+    return DistinctOf(bytes, order);
+}
 
 TextEncoding VisitTextLines(const QByteArray& bytes, const std::function<void(QString line)>& visit)
 {
@@ -264,6 +399,18 @@ TextEncoding VisitTextFileLines(const QString& fileName, qint64 maxBytes, const 
 {
     const FileBytes bytes = ReadTextFile(fileName, maxBytes);
     return VisitTextLines(Borrow(bytes), visit);
+}
+
+DistinctLines ReadDistinctLines(const QString& fileName, qint64 maxBytes, LineOrder order)
+{
+    const FileBytes bytes = ReadTextFile(fileName, maxBytes);
+    return DistinctOf(QByteArrayView(bytes.data(), qsizetype(bytes.size())), order);
+}
+
+TextEncoding VisitDistinctFileLines(const QString& fileName, qint64 maxBytes, const DistinctLineVisit& visit)
+{
+    const FileBytes bytes = ReadTextFile(fileName, maxBytes);
+    return VisitDistinct(QByteArrayView(bytes.data(), qsizetype(bytes.size())), visit);
 }
 
 namespace {

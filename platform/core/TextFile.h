@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class AtomicFileBatch;
 
@@ -51,6 +52,33 @@ inline constexpr qint64 kAnyFileSize = -1;
 TextLines ReadTextLines(const QString& fileName, qint64 maxBytes = kAnyFileSize);
 // ReadTextLines handing each line to visit; returns the encoding.
 TextEncoding VisitTextFileLines(const QString& fileName, qint64 maxBytes, const std::function<void(QString line)>& visit);
+// The distinct lines of a file: each text once, in the order of its first
+// line, with the number of lines that carry it. Equal lines are told apart
+// from their bytes before any text is made of them, so a file of many
+// equal lines costs what its distinct lines cost.
+struct DistinctLines {
+    QStringList Lines;
+    std::vector<quint32> Counts; // per line of Lines; at most 2^32 - 1
+    // Asked for: the file's lines in order, each as its place in Lines.
+    std::vector<quint32> Order;
+    TextEncoding Encoding = TextEncoding::Utf8;
+};
+enum class LineOrder { Without, With };
+DistinctLines DecodeDistinctLines(const QByteArray& bytes, LineOrder order = LineOrder::Without);
+// As ReadTextLines.
+DistinctLines ReadDistinctLines(const QString& fileName, qint64 maxBytes = kAnyFileSize,
+                                LineOrder order = LineOrder::Without);
+// Each distinct line of a file as its bytes, in the order of its first
+// line, with its count and the file's encoding; nothing is decoded
+// (DecodeTextLine does that). The bytes live until visit returns. As
+// ReadTextLines otherwise; returns the encoding.
+using DistinctLineVisit = std::function<void(QByteArrayView line, quint32 count, TextEncoding encoding)>;
+TextEncoding VisitDistinctFileLines(const QString& fileName, qint64 maxBytes, const DistinctLineVisit& visit);
+// The text of one line's bytes in a file of that encoding. "/", "=" and
+// the other ASCII characters are single bytes in every encoding, so a part
+// of a line cut at one of them decodes as that part of the line's text.
+QString DecodeTextLine(QByteArrayView line, TextEncoding encoding);
+
 // Atomic: the old file stays whole until the new one is complete.
 // Throws EFCreateError "Cannot create file <name>: <reason>", the old file
 // left as it was.

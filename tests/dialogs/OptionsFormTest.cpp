@@ -273,6 +273,20 @@ TEST_F(OptionsForm, AFolderSelectedKeepsTheListOfTheFileShownBefore)
     EXPECT_EQ(Store().at("anna\\Forms").at("OptionsSelected"), Dword(3));
 }
 
+// A file too large to be read shows no names, never those of the file
+// shown before.
+TEST_F(OptionsForm, AFileTooLargeShowsNoNames)
+{
+    Open();
+    Select(2); // Africa/africa
+    ASSERT_EQ(Items(), (QStringList{"Nile", "Congo"}));
+    controller->InputLimits.MaxHotspotFileBytes = 40;
+    Select(5); // Europe/europe, 72 bytes
+    ASSERT_EQ(dialogs.Errors.size(), 1u);
+    EXPECT_TRUE(dialogs.Errors[0].contains("is too large")) << dialogs.Errors[0].toStdString();
+    EXPECT_EQ(Items(), QStringList{});
+}
+
 struct IndexCase {
     const char* Name;
     QByteArray Forms;

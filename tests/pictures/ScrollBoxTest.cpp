@@ -212,12 +212,12 @@ TEST_F(ScrollBox, LoadingOneFileReplacesLinesButNamesStayHeld)
 TEST_F(ScrollBox, LoadingFilesAgainAndAgainHoldsEachNameOnce)
 {
     WriteBytes(dir.filePath("c.hsf"), "world.bmp/LAKE=-1;100,100;200,200;\r\n");
-    EXPECT_EQ(box.HotSpotsList(), (QStringList{"Lake", "Bay", "Peak"}));
+    EXPECT_EQ(box.HeldNameCount(), 3);
     for (int i = 0; i < 100; ++i) {
         box.LoadHotSpotFile("a.hsf", true);
         box.LoadHotSpotFile("c.hsf", true);
     }
-    EXPECT_EQ(box.HotSpotsList(), (QStringList{"Lake", "Bay", "Peak"}));
+    EXPECT_EQ(box.HeldNameCount(), 3);
     EXPECT_TRUE(box.IsHotspotIn("lake"));
     EXPECT_TRUE(box.IsHotspotIn("Bay")); // no longer in the lines, still held
 }
@@ -248,8 +248,9 @@ TEST(ScrollBoxNames, MuteRuleAndNameLoading)
     QTemporaryDir dir;
     WriteBytes(dir.filePath("n.hsf"), "p.jpg/One=3;\r\nTwo=3;\r\n/folder/\r\np.jpg/One=3;\r\n");
     QStringList names{"Zero"};
+    // Equal lines are one definition, but each line names its target.
     EXPECT_EQ(TPictozonesScrollBox::LoadHotSpotNames(dir.filePath("n.hsf"), names),
-              (QStringList{"p.jpg/One=3;", "Two=3;", "/folder/", "p.jpg/One=3;"}));
+              (QStringList{"p.jpg/One=3;", "Two=3;", "/folder/"}));
     EXPECT_EQ(names, (QStringList{"Zero", "One", "Two", "One"}));
     EXPECT_TRUE(TPictozonesScrollBox::LoadHotSpotNames(dir.filePath("none.hsf"), names).isEmpty());
     EXPECT_EQ(names.size(), 4);

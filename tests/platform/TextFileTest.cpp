@@ -1,6 +1,7 @@
 #include "core/Exceptions.h"
 #include "core/TextFile.h"
 #include "FileSizeLimit.h"
+#include "PeakMemory.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -200,6 +201,100 @@ TEST(TextFile, WriteIsAtomicAndErrorsNameTheFile)
         EXPECT_EQ(e.Message(), QStringLiteral("Cannot open file ") + missing);
     }
     EXPECT_THROW(ReadTextLines(dir.path()), EFOpenError);
+}
+
+// Each text once, in the order of its first line, with its count; equal
+// means byte for byte, whatever ends the lines.
+TEST(TextFile, DistinctLinesKeepTheFirstOfEachText)
+{
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        QStringList Lines;
+        std::vector<quint32> Counts;
+        TextEncoding Encoding;
+    };
+    const Case cases[] = {
+        {"empty", "", {}, {}, TextEncoding::Utf8},
+        {"repeats", "b\r\na\r\nb\r\nb\r\na", {"b", "a"}, {3, 2}, TextEncoding::Utf8},
+        {"every line end", "a\ra\na\r\na", {"a"}, {4}, TextEncoding::Utf8},
+        {"empty lines", "\r\n\r\nx\r\n\r\n", {"", "x"}, {3, 1}, TextEncoding::Utf8},
+        {"letter case counts", "Nile\r\nNILE\r\nNile\r\n", {"Nile", "NILE"}, {2, 1}, TextEncoding::Utf8},
+        {"a prefix is another line", "ab\r\na\r\nab\r\n", {"ab", "a"}, {2, 1}, TextEncoding::Utf8},
+        {"Windows-1252", "K\xf6ln\r\nK\xf6ln\r\nAachen", {QStringLiteral("Köln"), "Aachen"}, {2, 1},
+         TextEncoding::Windows1252},
+        {"byte-order mark", "\xef\xbb\xbfS\xc3\xa3o\r\nS\xc3\xa3o\r\n", {QStringLiteral("São")}, {2},
+         TextEncoding::Utf8Bom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const DistinctLines distinct = DecodeDistinctLines(c.Bytes);
+        EXPECT_EQ(distinct.Lines, c.Lines);
+        EXPECT_EQ(distinct.Counts, c.Counts);
+        EXPECT_EQ(distinct.Encoding, c.Encoding);
+        EXPECT_TRUE(distinct.Order.empty());
+        // The whole file's lines, repeats taken out; in order, they are
+        // the lines they stand for.
+        const QStringList all = DecodeTextLines(c.Bytes).Lines;
+        QStringList firsts;
+        for (const QString& line : all)
+            if (!firsts.contains(line))
+                firsts << line;
+        EXPECT_EQ(distinct.Lines, firsts);
+        const DistinctLines ordered = DecodeDistinctLines(c.Bytes, LineOrder::With);
+        EXPECT_EQ(ordered.Lines, c.Lines);
+        QStringList inOrder;
+        for (const quint32 index : ordered.Order)
+            inOrder << ordered.Lines.at(index);
+        EXPECT_EQ(inOrder, all);
+    }
+}
+
+// Lines that a table of hashes holds together: many distinct ones, many
+// equal ones, in one file, read from the file and visited as bytes.
+TEST(TextFile, ManyDistinctAndEqualLinesFromAFile)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 20000; ++i)
+        bytes += "line " + QByteArray::number(i % 5000) + "\r\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("many.hsf");
+    WriteAll(path, bytes);
+    const DistinctLines distinct = ReadDistinctLines(path);
+    ASSERT_EQ(distinct.Lines.size(), 5000);
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_EQ(distinct.Lines[i], "line " + QString::number(i));
+        ASSERT_EQ(distinct.Counts[size_t(i)], 4u);
+    }
+    int visited = 0;
+    EXPECT_EQ(VisitDistinctFileLines(path, kAnyFileSize,
+                                     [&](QByteArrayView line, quint32 count, TextEncoding) {
+                                         EXPECT_EQ(line, "line " + QByteArray::number(visited));
+                                         EXPECT_EQ(count, 4u);
+                                         ++visited;
+                                     }),
+              TextEncoding::Utf8);
+    EXPECT_EQ(visited, 5000);
+    EXPECT_THROW(ReadDistinctLines(path, bytes.size() - 1), EFileTooLarge);
+    EXPECT_THROW(ReadDistinctLines(dir.filePath("missing.hsf")), EFOpenError);
+}
+
+// A file of one short line repeated costs what one line costs, beside its
+// own bytes.
+TEST(TextFile, DistinctLinesOfARepeatedLineCostTheFileAndOneLine)
+{
+    if (!PeakMemory::Available())
+        GTEST_SKIP() << "memory is weighed under the address sanitizer only";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.hsf");
+    const QByteArray bytes = QByteArray("a\n").repeated(1 << 21);
+    WriteAll(path, bytes);
+    const PeakMemory peak;
+    const DistinctLines distinct = ReadDistinctLines(path);
+    EXPECT_EQ(distinct.Lines, QStringList{"a"});
+    EXPECT_EQ(distinct.Counts, std::vector<quint32>{1u << 21});
+    // The file's bytes on whole 2 MiB pages, and a little.
+    EXPECT_LE(peak.Peak(), size_t(bytes.size()) + (size_t(3) << 20));
 }
 
 // A file that already says what would be written is left alone, so it

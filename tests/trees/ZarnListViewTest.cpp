@@ -1,4 +1,6 @@
 #include "FakeDialogs.h"
+#include "HotspotLines.h"
+#include "PeakMemory.h"
 #include "QtPrinters.h"
 #include "TestFiles.h"
 #include "core/Exceptions.h"
@@ -128,6 +130,88 @@ TEST_F(ListView, EveryNameIsShownWhole)
         EXPECT_GE(view->visualItemRect(view->item(0)).width(),
                   QFontMetrics(view->font()).horizontalAdvance("Democratic People's Republic of Korea"));
     }
+}
+
+// The list of a file from the web: what it takes follows what the file
+// holds, never the number of its lines or the length of one name, of
+// which it shows and measures only the first characters.
+TEST_F(ListView, AFileOfRepeatedLinesOrALongNameTakesAboutItsBytes)
+{
+    if (!PeakMemory::Available())
+        GTEST_SKIP() << "memory is weighed under the address sanitizer only";
+    const QString longName = QString(1 << 21, u'W');
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        QStringList Names;
+    } cases[] = {
+        {"a letter", QByteArray("a\n").repeated(1 << 20), {}},
+        {"a hotspot", QByteArray("a.jpg/Lake=-1;1,1;5,5;\r\n").repeated(1 << 16), {"Lake"}},
+        {"a long name", "a.jpg/" + longName.toLatin1() + "=-1;1,1;5,5;\r\n", {longName}},
+    };
+    Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = File("big.hsf", c.Bytes);
+        for (const bool checks : {false, true}) {
+            view->SetCheckedItems(checks);
+            view->SetCheckBoxes(checks);
+            const PeakMemory peak;
+            view->SetFileName(path);
+            view->FillItems(true);
+            view->repaint();
+            EXPECT_LE(peak.Peak(), 10 * size_t(c.Bytes.size()));
+            EXPECT_TRUE(Captions() == c.Names) << Captions().size() << " names"; // not printed: megabytes
+        }
+    }
+}
+
+// A name longer than the editor makes them is shown by its first 128
+// characters and an ellipsis, measured by them, and edited from them; the
+// item and the file keep it whole.
+TEST_F(ListView, ALongNameIsShownByItsFirstCharactersAndKeptWhole)
+{
+    const QString longName = "Lake " + QString(300, u'x');
+    const QString path = File("long.hsf", "a.jpg/" + longName.toLatin1() + "=-1;1,1;5,5;\r\na.jpg/Chad=-1;1,1;5,5;\r\n");
+    view->Arrange(TListArrangement::arAlignTop);
+    view->SetFileName(path);
+    view->FillItems(false);
+    view->SetReadOnly(false);
+    Show();
+    TZarnListItem* item = view->Item(0);
+    EXPECT_EQ(item->Caption(), longName);
+    EXPECT_EQ(item->text(), longName.left(kMaxTargetNameLength) + QChar(0x2026));
+    EXPECT_EQ(ShownTargetName(longName), item->text());
+    EXPECT_EQ(view->Item(1)->text(), "Chad");
+    // The cells are as wide as the shown part needs, not the whole name.
+    QStyleOptionViewItem option;
+    option.initFrom(view.get());
+    const QModelIndex index = view->model()->index(0, 0);
+    EXPECT_GE(view->visualRect(index).width(), view->itemDelegate()->sizeHint(option, index).width());
+    EXPECT_LT(view->visualRect(index).width(), QFontMetrics(view->font()).horizontalAdvance(longName));
+
+    std::vector<QString> renamed;
+    view->OnEdited = [&](QObject*, TZarnListItem* edited, QString& s) {
+        renamed.push_back(s);
+        EXPECT_TRUE(view->RenameHotSpot(path, edited->Caption(), s));
+    };
+    const auto edit = [&](const QString& text) {
+        view->editItem(view->Item(0));
+        auto* editor = view->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), longName.left(kMaxTargetNameLength));
+        editor->setText(text);
+        emit view->itemDelegate()->commitData(editor);
+        emit view->itemDelegate()->closeEditor(editor);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    edit(longName.left(kMaxTargetNameLength)); // left as shown: nothing changes
+    EXPECT_TRUE(renamed.empty());
+    EXPECT_EQ(view->Item(0)->Caption(), longName);
+    edit("Lake"); // renamed from the whole name
+    EXPECT_EQ(renamed, std::vector<QString>{"Lake"});
+    EXPECT_EQ(view->Item(0)->Caption(), "Lake");
+    EXPECT_EQ(ReadBytes(path), "a.jpg/Chad=-1;1,1;5,5;\r\na.jpg/Lake=-1;1,1;5,5;\r\n");
 }
 
 TEST_F(ListView, AFileThatCannotBeOpenedShowsNothingAndKeepsTheFileName)
