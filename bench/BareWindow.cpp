@@ -2,10 +2,14 @@
 // of the size of ours, reporting their first paint the same way zarnpick
 // does.
 //
-//   bare_window          draws the kind of content our main window draws: a
+//   bare_window [--picture FILE]
+//                        draws the kind of content our main window draws: a
 //                        menu bar, a tree of 10 items, a list of 200 names
-//                        and a 1600 x 800 picture (made in memory: nothing is
-//                        read or decoded)
+//                        and a 1600 x 800 picture, read from FILE as any Qt
+//                        program shows a picture (Qt's own JPEG reader), or
+//                        made in memory without FILE
+//   bare_window --write-picture FILE
+//                        writes that picture as a JPEG and ends
 //   bare_window --empty  an empty main window, which draws no text
 
 #include "gui/FirstPaintReport.h"
@@ -41,7 +45,7 @@ void AddMenus(QMenuBar& bar)
 }
 
 // A picture with something on it: bands of colour and a grid of lines.
-QPixmap Picture()
+QImage MadePicture()
 {
     QImage image(1600, 800, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -53,17 +57,17 @@ QPixmap Picture()
     for (int y = 0; y < 800; y += 80)
         painter.drawLine(0, y, 1600, y);
     painter.end();
-    return QPixmap::fromImage(image);
+    return image;
 }
 
-void FillContent(QMainWindow& window)
+void FillContent(QMainWindow& window, const QString& pictureFile)
 {
     AddMenus(*window.menuBar());
     auto* rows = new QSplitter(Qt::Vertical, &window);
     auto* columns = new QSplitter(Qt::Horizontal, rows);
     auto* scroll = new QScrollArea(columns);
     auto* picture = new QLabel(scroll);
-    picture->setPixmap(Picture());
+    picture->setPixmap(pictureFile.isEmpty() ? QPixmap::fromImage(MadePicture()) : QPixmap(pictureFile));
     scroll->setWidget(picture);
     auto* tree = new QTreeWidget(columns);
     tree->setHeaderHidden(true);
@@ -85,11 +89,14 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const bool empty = argc > 1 && std::strcmp(argv[1], "--empty") == 0;
+    const bool withPicture = argc > 2 && std::strcmp(argv[1], "--picture") == 0;
+    if (argc > 2 && std::strcmp(argv[1], "--write-picture") == 0)
+        return MadePicture().save(QString::fromLocal8Bit(argv[2]), "JPG", 90) ? 0 : 1;
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Bare"));
     window.resize(1024, 720);
     if (!empty)
-        FillContent(window);
+        FillContent(window, withPicture ? QString::fromLocal8Bit(argv[2]) : QString());
     ReportFirstPaintIfAsked(window);
     window.show();
     return app.exec();

@@ -4,8 +4,8 @@
 # server, interleaved (the order turning run by run), several runs each.
 # The yardstick is the bare window that draws the kind of content ours
 # draws (a menu bar, a tree of 10 items, a list of 200 names, a 1600 x 800
-# picture); the empty bare window, which draws no text, is the second
-# column. Prints the medians and the ratios, twice: to the frame painted and
+# picture read from a JPEG file, as ours reads its map); the empty bare
+# window, which draws no text, is the second column. Prints the medians and the ratios, twice: to the frame painted and
 # flushed to the display server, and to the frame handled by the server (a
 # round trip after the flush: what the server still does for the frame,
 # making its pixmap and putting the picture, counts in the second).
@@ -49,6 +49,9 @@ xvfb_pid=$!
 read -r -t 20 -u "$display_fd" display || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 exec {display_fd}>&-
 
+# The bare window's picture, written once: each run reads and decodes it.
+QT_QPA_PLATFORM=offscreen "$bare" --write-picture "$work/picture.jpg" || { echo "bare_window could not write its picture" >&2; exit 1; }
+
 # Milliseconds from the start of a program (with its arguments) to its
 # first frame, flushed and shown, on one line.
 measure() {
@@ -73,7 +76,7 @@ names=(zarnpick content empty)
 run_one() {
     case $1 in
     zarnpick) measure "$2" "$zarnpick" ;;
-    content) measure "$2" "$bare" ;;
+    content) measure "$2" "$bare" --picture "$work/picture.jpg" ;;
     empty) measure "$2" "$bare" --empty ;;
     esac
 }
