@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <stdexcept>
 
@@ -21,37 +22,119 @@ char16_t FoldAscii(QChar c)
     return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
 }
 
-// A hash of the folded text, folding ASCII on the way (other text comes
-// folded already), seeded per process so that no file can make its names
-// collide.
-quint32 HashOf(QStringView text, bool foldAscii)
-{
-    quint64 h = QHashSeed::globalSeed() ^ 0x9E3779B97F4A7C15ULL ^ quint64(text.size());
-    for (const QChar c : text) {
-        h ^= foldAscii ? FoldAscii(c) : c.unicode();
-        h *= 0x100000001B3ULL;
+// The folded text of a text, a piece at a time, never as a copy of the
+// whole (a name of megabytes would cost that much more): ASCII is folded
+// on the way, other text as QString::toCaseFolded folds it, which goes
+// character by character, so a piece never ends inside a surrogate pair.
+// Text folded already is one piece.
+class FoldedPieces {
+public:
+    FoldedPieces(QStringView text, bool folded) : FText(text), FFolded(folded) { Load(); }
+    FoldedPieces(const FoldedPieces&) = delete;
+    FoldedPieces& operator=(const FoldedPieces&) = delete;
+
+    bool AtEnd() const { return FPiece.isEmpty(); }
+    QStringView Piece() const { return FPiece; }
+    // Takes n characters of the piece; the next piece comes when it is used up.
+    void Take(qsizetype n)
+    {
+        FPiece = FPiece.sliced(n);
+        if (FPiece.isEmpty())
+            Load();
     }
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDULL;
-    h ^= h >> 33;
-    return static_cast<quint32>(h);
+
+private:
+    static constexpr qsizetype kPiece = 2048;
+
+    void Load()
+    {
+        while (FPiece.isEmpty() && FAt < FText.size()) {
+            if (FFolded) {
+                FPiece = FText.sliced(FAt);
+                FAt = FText.size();
+                return;
+            }
+            qsizetype n = std::min(kPiece, FText.size() - FAt);
+            if (FAt + n < FText.size() && FText[FAt + n - 1].isHighSurrogate())
+                --n;
+            const QStringView raw = FText.sliced(FAt, n);
+            FAt += n;
+            if (IsAscii(raw)) {
+                std::transform(raw.begin(), raw.end(), FBuffer.begin(), FoldAscii);
+                FPiece = QStringView(FBuffer.data(), n);
+            } else {
+                FFoldedPiece = raw.toString().toCaseFolded();
+                FPiece = FFoldedPiece;
+            }
+        }
+    }
+
+    QStringView FText;
+    bool FFolded;
+    qsizetype FAt = 0;
+    QStringView FPiece;
+    std::array<char16_t, kPiece> FBuffer;
+    QString FFoldedPiece;
+};
+
+bool Equal(FoldedPieces& a, FoldedPieces& b)
+{
+    while (!a.AtEnd() && !b.AtEnd()) {
+        const qsizetype n = std::min(a.Piece().size(), b.Piece().size());
+        if (!std::equal(a.Piece().begin(), a.Piece().begin() + n, b.Piece().begin()))
+            return false;
+        a.Take(n);
+        b.Take(n);
+    }
+    return a.AtEnd() && b.AtEnd();
 }
 
 } // namespace
 
-size_t FoldedTextSet::SlotOf(QStringView text, bool foldAscii, quint32 hash) const
+// A hash of the folded text, seeded per process so that no file can make
+// its names collide.
+FoldedTextSet::Key FoldedTextSet::KeyOf(QStringView text)
+{
+    quint64 h = QHashSeed::globalSeed() ^ 0x9E3779B97F4A7C15ULL;
+    qsizetype size = 0;
+    for (FoldedPieces pieces(text, false); !pieces.AtEnd(); pieces.Take(pieces.Piece().size())) {
+        for (const QChar c : pieces.Piece()) {
+            h ^= c.unicode();
+            h *= 0x100000001B3ULL;
+        }
+        size += pieces.Piece().size();
+    }
+    h ^= quint64(size);
+    h *= 0x100000001B3ULL;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    return Key{static_cast<quint32>(h), size};
+}
+
+bool FoldedTextSet::EntryEquals(const Entry& entry, QStringView text) const
+{
+    FoldedPieces given(text, false);
+    if (entry.Start >= 0) {
+        FoldedPieces held(QStringView(FText.data() + entry.Start, entry.Size), true);
+        return Equal(given, held);
+    }
+    const SharedPart& part = FShared[size_t(-1 - entry.Start)];
+    FoldedPieces held(QStringView(part.Text).sliced(part.Start, part.Size), false);
+    return Equal(given, held);
+}
+
+size_t FoldedTextSet::SlotOf(QStringView text, Key key) const
 {
     const size_t mask = FTable.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (size_t i = key.Hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = FTable[i];
         if (slot.Entry == 0)
             return i;
-        if (slot.Hash != hash)
+        if (slot.Hash != key.Hash)
             continue;
         const Entry& e = FEntries[slot.Entry - 1];
-        if (e.Size == text.size() &&
-            std::equal(text.begin(), text.end(), FText.begin() + e.Start,
-                       [foldAscii](QChar a, char16_t b) { return (foldAscii ? FoldAscii(a) : a.unicode()) == b; }))
+        if (e.Size == key.Size && EntryEquals(e, text))
             return i;
     }
 }
@@ -63,46 +146,60 @@ bool FoldedTextSet::Insert(QStringView text)
     return Size() != before;
 }
 
+bool FoldedTextSet::Insert(const QString& text, qsizetype start, qsizetype size)
+{
+    const qsizetype before = Size();
+    Add(text, start, size);
+    return Size() != before;
+}
+
+qsizetype FoldedTextSet::Place(size_t slot, Key key, Entry entry)
+{
+    FEntries.push_back(entry);
+    FTable[slot] = Slot{quint32(FEntries.size()), key.Hash};
+    if (FEntries.size() * 2 > FTable.size())
+        Rehash(FTable.size() * 2);
+    return Size() - 1;
+}
+
 qsizetype FoldedTextSet::Add(QStringView text)
 {
     if (FTable.empty())
         FTable.assign(64, Slot{0, 0});
-    // ASCII is folded on the way, never into a copy of its own (a name of
-    // megabytes would cost that much more); other text as Qt folds it.
-    QString folded;
-    const bool ascii = IsAscii(text);
-    if (!ascii) {
-        folded = text.toString().toCaseFolded();
-        text = folded;
-    }
-    const quint32 hash = HashOf(text, ascii);
-    const size_t slot = SlotOf(text, ascii, hash);
+    const Key key = KeyOf(text);
+    const size_t slot = SlotOf(text, key);
     if (FTable[slot].Entry != 0)
         return qsizetype(FTable[slot].Entry) - 1;
     if (FEntries.size() >= std::numeric_limits<quint32>::max() / 2)
         throw std::length_error("FoldedTextSet: too many texts");
-    // (Folded text has no capitals left: the transform folds ASCII only.)
     const size_t start = FText.size();
-    FText.resize(start + size_t(text.size()));
-    std::transform(text.begin(), text.end(), FText.begin() + qsizetype(start), FoldAscii);
-    FEntries.push_back(Entry{qsizetype(start), text.size()});
-    FTable[slot] = Slot{quint32(FEntries.size()), hash};
-    if (FEntries.size() * 2 > FTable.size())
-        Rehash(FTable.size() * 2);
-    return Size() - 1;
+    for (FoldedPieces pieces(text, false); !pieces.AtEnd(); pieces.Take(pieces.Piece().size()))
+        FText.insert(FText.end(), pieces.Piece().utf16(), pieces.Piece().utf16() + pieces.Piece().size());
+    return Place(slot, key, Entry{qsizetype(start), key.Size});
+}
+
+qsizetype FoldedTextSet::Add(const QString& text, qsizetype start, qsizetype size)
+{
+    const QStringView part = QStringView(text).sliced(start, size);
+    if (size < kShareFrom)
+        return Add(part);
+    if (FTable.empty())
+        FTable.assign(64, Slot{0, 0});
+    const Key key = KeyOf(part);
+    const size_t slot = SlotOf(part, key);
+    if (FTable[slot].Entry != 0)
+        return qsizetype(FTable[slot].Entry) - 1;
+    if (FEntries.size() >= std::numeric_limits<quint32>::max() / 2)
+        throw std::length_error("FoldedTextSet: too many texts");
+    FShared.push_back(SharedPart{text, start, size});
+    return Place(slot, key, Entry{-qsizetype(FShared.size()), key.Size});
 }
 
 bool FoldedTextSet::Contains(QStringView text) const
 {
     if (FTable.empty())
         return false;
-    QString folded;
-    const bool ascii = IsAscii(text);
-    if (!ascii) {
-        folded = text.toString().toCaseFolded();
-        text = folded;
-    }
-    return FTable[SlotOf(text, ascii, HashOf(text, ascii))].Entry != 0;
+    return FTable[SlotOf(text, KeyOf(text))].Entry != 0;
 }
 
 void FoldedTextSet::Rehash(size_t slotCount)
@@ -135,5 +232,6 @@ void FoldedTextSet::Clear()
 {
     FText.clear();
     FEntries.clear();
+    FShared.clear();
     FTable.clear();
 }
