@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <stdexcept>
 
@@ -22,11 +21,15 @@ char16_t FoldAscii(QChar c)
     return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
 }
 
+constexpr qsizetype kPiece = 2048;
+
 // The folded text of a text, a piece at a time, never as a copy of the
-// whole (a name of megabytes would cost that much more): ASCII is folded
-// on the way, other text as QString::toCaseFolded folds it, which goes
-// character by character, so a piece never ends inside a surrogate pair.
-// Text folded already is one piece.
+// whole (a name of megabytes would cost that much more). Pieces are folded
+// but for ASCII capitals, which those who read them fold on the way
+// (FoldAscii leaves folded text as it is): ASCII, nearly every text, is
+// never copied. Other text is folded as QString::toCaseFolded folds it,
+// which goes character by character, so a piece never ends inside a
+// surrogate pair. Text folded already is one piece.
 class FoldedPieces {
 public:
     FoldedPieces(QStringView text, bool folded) : FText(text), FFolded(folded) { Load(); }
@@ -44,8 +47,6 @@ public:
     }
 
 private:
-    static constexpr qsizetype kPiece = 2048;
-
     void Load()
     {
         while (FPiece.isEmpty() && FAt < FText.size()) {
@@ -57,13 +58,10 @@ private:
             qsizetype n = std::min(kPiece, FText.size() - FAt);
             if (FAt + n < FText.size() && FText[FAt + n - 1].isHighSurrogate())
                 --n;
-            const QStringView raw = FText.sliced(FAt, n);
+            FPiece = FText.sliced(FAt, n);
             FAt += n;
-            if (IsAscii(raw)) {
-                std::transform(raw.begin(), raw.end(), FBuffer.begin(), FoldAscii);
-                FPiece = QStringView(FBuffer.data(), n);
-            } else {
-                FFoldedPiece = raw.toString().toCaseFolded();
+            if (!IsAscii(FPiece)) {
+                FFoldedPiece = FPiece.toString().toCaseFolded();
                 FPiece = FFoldedPiece;
             }
         }
@@ -73,7 +71,6 @@ private:
     bool FFolded;
     qsizetype FAt = 0;
     QStringView FPiece;
-    std::array<char16_t, kPiece> FBuffer;
     QString FFoldedPiece;
 };
 
@@ -81,7 +78,8 @@ bool Equal(FoldedPieces& a, FoldedPieces& b)
 {
     while (!a.AtEnd() && !b.AtEnd()) {
         const qsizetype n = std::min(a.Piece().size(), b.Piece().size());
-        if (!std::equal(a.Piece().begin(), a.Piece().begin() + n, b.Piece().begin()))
+        if (!std::equal(a.Piece().begin(), a.Piece().begin() + n, b.Piece().begin(),
+                        [](QChar x, QChar y) { return FoldAscii(x) == FoldAscii(y); }))
             return false;
         a.Take(n);
         b.Take(n);
@@ -91,19 +89,51 @@ bool Equal(FoldedPieces& a, FoldedPieces& b)
 
 } // namespace
 
+// A text looked up or added: a short one (nearly every name) is one piece,
+// folded but for ASCII capitals; a long one is folded a piece at a time
+// whenever it is walked.
+class FoldedTextSet::Probe {
+public:
+    explicit Probe(QStringView text) : FView(text)
+    {
+        if (text.size() > kPiece)
+            return;
+        FOnePiece = true;
+        if (!IsAscii(text)) {
+            FCopy = text.toString().toCaseFolded();
+            FView = FCopy;
+        }
+    }
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+
+    QStringView View() const { return FView; }
+    bool OnePiece() const { return FOnePiece; }
+
+private:
+    QStringView FView;
+    bool FOnePiece = false;
+    QString FCopy;
+};
+
 // A hash of the folded text, seeded per process so that no file can make
 // its names collide.
-FoldedTextSet::Key FoldedTextSet::KeyOf(QStringView text)
+FoldedTextSet::Key FoldedTextSet::KeyOf(const Probe& text)
 {
     quint64 h = QHashSeed::globalSeed() ^ 0x9E3779B97F4A7C15ULL;
     qsizetype size = 0;
-    for (FoldedPieces pieces(text, false); !pieces.AtEnd(); pieces.Take(pieces.Piece().size())) {
-        for (const QChar c : pieces.Piece()) {
-            h ^= c.unicode();
+    const auto add = [&](QStringView folded) {
+        for (const QChar c : folded) {
+            h ^= FoldAscii(c);
             h *= 0x100000001B3ULL;
         }
-        size += pieces.Piece().size();
-    }
+        size += folded.size();
+    };
+    if (text.OnePiece())
+        add(text.View());
+    else
+        for (FoldedPieces pieces(text.View(), false); !pieces.AtEnd(); pieces.Take(pieces.Piece().size()))
+            add(pieces.Piece());
     h ^= quint64(size);
     h *= 0x100000001B3ULL;
     h ^= h >> 33;
@@ -112,9 +142,13 @@ FoldedTextSet::Key FoldedTextSet::KeyOf(QStringView text)
     return Key{static_cast<quint32>(h), size};
 }
 
-bool FoldedTextSet::EntryEquals(const Entry& entry, QStringView text) const
+bool FoldedTextSet::EntryEquals(const Entry& entry, const Probe& text) const
 {
-    FoldedPieces given(text, false);
+    if (entry.Start >= 0 && text.OnePiece())
+        return std::equal(text.View().begin(), text.View().end(), FText.begin() + entry.Start,
+                          FText.begin() + entry.Start + entry.Size,
+                          [](QChar given, char16_t held) { return FoldAscii(given) == held; });
+    FoldedPieces given(text.View(), text.OnePiece());
     if (entry.Start >= 0) {
         FoldedPieces held(QStringView(FText.data() + entry.Start, entry.Size), true);
         return Equal(given, held);
@@ -124,7 +158,7 @@ bool FoldedTextSet::EntryEquals(const Entry& entry, QStringView text) const
     return Equal(given, held);
 }
 
-size_t FoldedTextSet::SlotOf(QStringView text, Key key) const
+size_t FoldedTextSet::SlotOf(const Probe& text, Key key) const
 {
     const size_t mask = FTable.size() - 1;
     for (size_t i = key.Hash & mask;; i = (i + 1) & mask) {
@@ -166,15 +200,24 @@ qsizetype FoldedTextSet::Add(QStringView text)
 {
     if (FTable.empty())
         FTable.assign(64, Slot{0, 0});
-    const Key key = KeyOf(text);
-    const size_t slot = SlotOf(text, key);
+    const Probe probe(text);
+    const Key key = KeyOf(probe);
+    const size_t slot = SlotOf(probe, key);
     if (FTable[slot].Entry != 0)
         return qsizetype(FTable[slot].Entry) - 1;
     if (FEntries.size() >= std::numeric_limits<quint32>::max() / 2)
         throw std::length_error("FoldedTextSet: too many texts");
     const size_t start = FText.size();
-    for (FoldedPieces pieces(text, false); !pieces.AtEnd(); pieces.Take(pieces.Piece().size()))
-        FText.insert(FText.end(), pieces.Piece().utf16(), pieces.Piece().utf16() + pieces.Piece().size());
+    const auto append = [this](QStringView folded) {
+        const size_t at = FText.size();
+        FText.resize(at + size_t(folded.size()));
+        std::transform(folded.begin(), folded.end(), FText.begin() + qsizetype(at), FoldAscii);
+    };
+    if (probe.OnePiece())
+        append(probe.View());
+    else
+        for (FoldedPieces pieces(probe.View(), false); !pieces.AtEnd(); pieces.Take(pieces.Piece().size()))
+            append(pieces.Piece());
     return Place(slot, key, Entry{qsizetype(start), key.Size});
 }
 
@@ -185,8 +228,9 @@ qsizetype FoldedTextSet::Add(const QString& text, qsizetype start, qsizetype siz
         return Add(part);
     if (FTable.empty())
         FTable.assign(64, Slot{0, 0});
-    const Key key = KeyOf(part);
-    const size_t slot = SlotOf(part, key);
+    const Probe probe(part);
+    const Key key = KeyOf(probe);
+    const size_t slot = SlotOf(probe, key);
     if (FTable[slot].Entry != 0)
         return qsizetype(FTable[slot].Entry) - 1;
     if (FEntries.size() >= std::numeric_limits<quint32>::max() / 2)
@@ -199,7 +243,8 @@ bool FoldedTextSet::Contains(QStringView text) const
 {
     if (FTable.empty())
         return false;
-    return FTable[SlotOf(text, KeyOf(text))].Entry != 0;
+    const Probe probe(text);
+    return FTable[SlotOf(probe, KeyOf(probe))].Entry != 0;
 }
 
 void FoldedTextSet::Rehash(size_t slotCount)

@@ -57,11 +57,11 @@ private:
         quint32 Hash;
         qsizetype Size;
     };
-    static Key KeyOf(QStringView text);
-    // The slot of the text (not folded yet), or the free slot where it
-    // would go.
-    size_t SlotOf(QStringView text, Key key) const;
-    bool EntryEquals(const Entry& entry, QStringView text) const;
+    class Probe;
+    static Key KeyOf(const Probe& text);
+    // The slot of the text, or the free slot where it would go.
+    size_t SlotOf(const Probe& text, Key key) const;
+    bool EntryEquals(const Entry& entry, const Probe& text) const;
     // A new entry for the key at the free slot.
     qsizetype Place(size_t slot, Key key, Entry entry);
     void Rehash(size_t slotCount);
