@@ -9,25 +9,29 @@
 
 namespace {
 
-bool IsAscii(QStringView text)
+bool IsLatin1(QStringView text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
 }
 
-// Plain ASCII, nearly every name, folds to its small letters.
-char16_t FoldAscii(QChar c)
+// Latin-1, nearly every name, folds as Unicode folds it, without a table:
+// capitals to small letters, and the micro sign to Greek mu. Folded text
+// stays as it is.
+char16_t FoldLatin1(QChar c)
 {
     const char16_t u = c.unicode();
-    return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+    if ((u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+        return char16_t(u + 0x20);
+    return u == 0xB5 ? char16_t(0x3BC) : u;
 }
 
 constexpr qsizetype kPiece = 2048;
 
 // The folded text of a text, a piece at a time, never as a copy of the
-// whole (a name of megabytes would cost that much more). Pieces are folded
-// but for ASCII capitals, which those who read them fold on the way
-// (FoldAscii leaves folded text as it is): ASCII, nearly every text, is
-// never copied. Other text is folded as QString::toCaseFolded folds it,
+// whole (a name of megabytes would cost that much more). Pieces of
+// Latin-1 are given as they are, and those who read pieces fold them on
+// the way (FoldLatin1), so nearly every text is never copied. Other text
+// is folded as QString::toCaseFolded folds it,
 // which goes character by character, so a piece never ends inside a
 // surrogate pair. Text folded already is one piece.
 class FoldedPieces {
@@ -60,7 +64,7 @@ private:
                 --n;
             FPiece = FText.sliced(FAt, n);
             FAt += n;
-            if (!IsAscii(FPiece)) {
+            if (!IsLatin1(FPiece)) {
                 FFoldedPiece = FPiece.toString().toCaseFolded();
                 FPiece = FFoldedPiece;
             }
@@ -79,7 +83,7 @@ bool Equal(FoldedPieces& a, FoldedPieces& b)
     while (!a.AtEnd() && !b.AtEnd()) {
         const qsizetype n = std::min(a.Piece().size(), b.Piece().size());
         if (!std::equal(a.Piece().begin(), a.Piece().begin() + n, b.Piece().begin(),
-                        [](QChar x, QChar y) { return FoldAscii(x) == FoldAscii(y); }))
+                        [](QChar x, QChar y) { return FoldLatin1(x) == FoldLatin1(y); }))
             return false;
         a.Take(n);
         b.Take(n);
@@ -89,8 +93,8 @@ bool Equal(FoldedPieces& a, FoldedPieces& b)
 
 } // namespace
 
-// A text looked up or added: a short one (nearly every name) is one piece,
-// folded but for ASCII capitals; a long one is folded a piece at a time
+// A text looked up or added: a short one (nearly every name) is one piece
+// (folded unless it is Latin-1); a long one is folded a piece at a time
 // whenever it is walked.
 class FoldedTextSet::Probe {
 public:
@@ -99,7 +103,7 @@ public:
         if (text.size() > kPiece)
             return;
         FOnePiece = true;
-        if (!IsAscii(text)) {
+        if (!IsLatin1(text)) {
             FCopy = text.toString().toCaseFolded();
             FView = FCopy;
         }
@@ -124,7 +128,7 @@ FoldedTextSet::Key FoldedTextSet::KeyOf(const Probe& text)
     qsizetype size = 0;
     const auto add = [&](QStringView folded) {
         for (const QChar c : folded) {
-            h ^= FoldAscii(c);
+            h ^= FoldLatin1(c);
             h *= 0x100000001B3ULL;
         }
         size += folded.size();
@@ -147,7 +151,7 @@ bool FoldedTextSet::EntryEquals(const Entry& entry, const Probe& text) const
     if (entry.Start >= 0 && text.OnePiece())
         return std::equal(text.View().begin(), text.View().end(), FText.begin() + entry.Start,
                           FText.begin() + entry.Start + entry.Size,
-                          [](QChar given, char16_t held) { return FoldAscii(given) == held; });
+                          [](QChar given, char16_t held) { return FoldLatin1(given) == held; });
     FoldedPieces given(text.View(), text.OnePiece());
     if (entry.Start >= 0) {
         FoldedPieces held(QStringView(FText.data() + entry.Start, entry.Size), true);
@@ -211,7 +215,7 @@ qsizetype FoldedTextSet::Add(QStringView text)
     const auto append = [this](QStringView folded) {
         const size_t at = FText.size();
         FText.resize(at + size_t(folded.size()));
-        std::transform(folded.begin(), folded.end(), FText.begin() + qsizetype(at), FoldAscii);
+        std::transform(folded.begin(), folded.end(), FText.begin() + qsizetype(at), FoldLatin1);
     };
     if (probe.OnePiece())
         append(probe.View());

@@ -92,4 +92,28 @@ TEST(FoldedTextSet, ALongPartOfATextIsHeldByThatTextAndComparedExactly)
     EXPECT_EQ(set.Size(), 2);
 }
 
+// Latin-1 is folded character by character on the way: every pair of its
+// characters is one text exactly when QString::toCaseFolded makes them one,
+// in short texts and in long parts alike, and each is the text of its
+// folded form (the micro sign is Greek mu).
+TEST(FoldedTextSet, LatinOneFoldsAsQtFoldsIt)
+{
+    const qsizetype n = FoldedTextSet::kShareFrom + 1;
+    for (char16_t a = 0; a < 0x100; ++a) {
+        FoldedTextSet shortTexts;
+        FoldedTextSet longParts;
+        shortTexts.Insert(QString(QChar(a)));
+        const QString longText(n, QChar(a));
+        longParts.Insert(longText, 0, n);
+        for (char16_t b = 0; b < 0x100; ++b) {
+            const bool same = QString(QChar(a)).toCaseFolded() == QString(QChar(b)).toCaseFolded();
+            ASSERT_EQ(shortTexts.Contains(QString(QChar(b))), same) << int(a) << ' ' << int(b);
+            if (b % 16 == a % 16) // a sample of the long ones
+                ASSERT_EQ(longParts.Contains(QString(n, QChar(b))), same) << int(a) << ' ' << int(b);
+        }
+        ASSERT_TRUE(shortTexts.Contains(QString(QChar(a)).toCaseFolded())) << int(a);
+        ASSERT_TRUE(longParts.Contains(longText.toCaseFolded())) << int(a);
+    }
+}
+
 } // namespace
