@@ -31,12 +31,12 @@ constexpr qsizetype kPiece = 2048;
 // whole (a name of megabytes would cost that much more). Pieces of
 // Latin-1 are given as they are, and those who read pieces fold them on
 // the way (FoldLatin1), so nearly every text is never copied. Other text
-// is folded as QString::toCaseFolded folds it,
-// which goes character by character, so a piece never ends inside a
-// surrogate pair. Text folded already is one piece.
+// is folded as QString::toCaseFolded folds it, which goes character by
+// character, so a piece never ends inside a surrogate pair. A text given
+// as one piece is folded already, or Latin-1.
 class FoldedPieces {
 public:
-    FoldedPieces(QStringView text, bool folded) : FText(text), FFolded(folded) { Load(); }
+    FoldedPieces(QStringView text, bool onePiece) : FText(text), FOnePiece(onePiece) { Load(); }
     FoldedPieces(const FoldedPieces&) = delete;
     FoldedPieces& operator=(const FoldedPieces&) = delete;
 
@@ -54,7 +54,7 @@ private:
     void Load()
     {
         while (FPiece.isEmpty() && FAt < FText.size()) {
-            if (FFolded) {
+            if (FOnePiece) {
                 FPiece = FText.sliced(FAt);
                 FAt = FText.size();
                 return;
@@ -72,7 +72,7 @@ private:
     }
 
     QStringView FText;
-    bool FFolded;
+    bool FOnePiece;
     qsizetype FAt = 0;
     QStringView FPiece;
     QString FFoldedPiece;
