@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <stdexcept>
 
@@ -11,18 +12,30 @@ namespace {
 
 bool IsLatin1(QStringView text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+    char16_t all = 0;
+    for (const QChar c : text)
+        all |= c.unicode();
+    return all < 0x100;
 }
 
-// Latin-1, nearly every name, folds as Unicode folds it, without a table:
-// capitals to small letters, and the micro sign to Greek mu. Folded text
-// stays as it is.
+// Latin-1, nearly every name, folds as Unicode folds it: capitals to small
+// letters, and the micro sign to Greek mu. Folded text stays as it is.
+constexpr std::array<char16_t, 0x100> MakeLatin1Folds()
+{
+    std::array<char16_t, 0x100> folds{};
+    for (char16_t u = 0; u < 0x100; ++u)
+        folds[u] = (u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7) ? char16_t(u + 0x20)
+                   : u == 0xB5                                                        ? char16_t(0x3BC)
+                                                                                      : u;
+    return folds;
+}
+
+constexpr std::array<char16_t, 0x100> kLatin1Folds = MakeLatin1Folds();
+
 char16_t FoldLatin1(QChar c)
 {
     const char16_t u = c.unicode();
-    if ((u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
-        return char16_t(u + 0x20);
-    return u == 0xB5 ? char16_t(0x3BC) : u;
+    return u < 0x100 ? kLatin1Folds[u] : u;
 }
 
 constexpr qsizetype kPiece = 2048;
@@ -93,58 +106,66 @@ bool Equal(FoldedPieces& a, FoldedPieces& b)
 
 } // namespace
 
-// A text looked up or added: a short one (nearly every name) is one piece
-// (folded unless it is Latin-1); a long one is folded a piece at a time
-// whenever it is walked.
+// A text looked up or added, with its key: a short one (nearly every name)
+// is one piece (folded unless it is Latin-1); a long one is folded a piece
+// at a time whenever it is walked.
 class FoldedTextSet::Probe {
 public:
     explicit Probe(QStringView text) : FView(text)
     {
-        if (text.size() > kPiece)
+        if (text.size() > kPiece) {
+            for (FoldedPieces pieces(text, false); !pieces.AtEnd(); pieces.Take(pieces.Piece().size()))
+                Hash(pieces.Piece());
+            Finish();
             return;
+        }
         FOnePiece = true;
-        if (!IsLatin1(text)) {
+        // Latin-1 is hashed as it is, folded on the way; other text is
+        // folded first.
+        char16_t all = 0;
+        for (const QChar c : text)
+            all |= c.unicode();
+        if (all >= 0x100) {
             FCopy = text.toString().toCaseFolded();
             FView = FCopy;
         }
+        Hash(FView);
+        Finish();
     }
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
 
     QStringView View() const { return FView; }
     bool OnePiece() const { return FOnePiece; }
+    // The folded text's hash (seeded per process, so that no file can make
+    // its names collide) and length.
+    Key TextKey() const { return FKey; }
 
 private:
+    void Hash(QStringView folded)
+    {
+        for (const QChar c : folded) {
+            FHash ^= FoldLatin1(c);
+            FHash *= 0x100000001B3ULL;
+        }
+        FKey.Size += folded.size();
+    }
+    void Finish()
+    {
+        quint64 h = FHash ^ quint64(FKey.Size);
+        h *= 0x100000001B3ULL;
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 33;
+        FKey.Hash = static_cast<quint32>(h);
+    }
+
     QStringView FView;
     bool FOnePiece = false;
     QString FCopy;
+    quint64 FHash = QHashSeed::globalSeed() ^ 0x9E3779B97F4A7C15ULL;
+    Key FKey{0, 0};
 };
-
-// A hash of the folded text, seeded per process so that no file can make
-// its names collide.
-FoldedTextSet::Key FoldedTextSet::KeyOf(const Probe& text)
-{
-    quint64 h = QHashSeed::globalSeed() ^ 0x9E3779B97F4A7C15ULL;
-    qsizetype size = 0;
-    const auto add = [&](QStringView folded) {
-        for (const QChar c : folded) {
-            h ^= FoldLatin1(c);
-            h *= 0x100000001B3ULL;
-        }
-        size += folded.size();
-    };
-    if (text.OnePiece())
-        add(text.View());
-    else
-        for (FoldedPieces pieces(text.View(), false); !pieces.AtEnd(); pieces.Take(pieces.Piece().size()))
-            add(pieces.Piece());
-    h ^= quint64(size);
-    h *= 0x100000001B3ULL;
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDULL;
-    h ^= h >> 33;
-    return Key{static_cast<quint32>(h), size};
-}
 
 bool FoldedTextSet::EntryEquals(const Entry& entry, const Probe& text) const
 {
@@ -205,7 +226,7 @@ qsizetype FoldedTextSet::Add(QStringView text)
     if (FTable.empty())
         FTable.assign(64, Slot{0, 0});
     const Probe probe(text);
-    const Key key = KeyOf(probe);
+    const Key key = probe.TextKey();
     const size_t slot = SlotOf(probe, key);
     if (FTable[slot].Entry != 0)
         return qsizetype(FTable[slot].Entry) - 1;
@@ -233,7 +254,7 @@ qsizetype FoldedTextSet::Add(const QString& text, qsizetype start, qsizetype siz
     if (FTable.empty())
         FTable.assign(64, Slot{0, 0});
     const Probe probe(part);
-    const Key key = KeyOf(probe);
+    const Key key = probe.TextKey();
     const size_t slot = SlotOf(probe, key);
     if (FTable[slot].Entry != 0)
         return qsizetype(FTable[slot].Entry) - 1;
@@ -248,7 +269,7 @@ bool FoldedTextSet::Contains(QStringView text) const
     if (FTable.empty())
         return false;
     const Probe probe(text);
-    return FTable[SlotOf(probe, KeyOf(probe))].Entry != 0;
+    return FTable[SlotOf(probe, probe.TextKey())].Entry != 0;
 }
 
 void FoldedTextSet::Rehash(size_t slotCount)

@@ -58,7 +58,6 @@ private:
         qsizetype Size;
     };
     class Probe;
-    static Key KeyOf(const Probe& text);
     // The slot of the text, or the free slot where it would go.
     size_t SlotOf(const Probe& text, Key key) const;
     bool EntryEquals(const Entry& entry, const Probe& text) const;
