@@ -108,8 +108,9 @@ TEST(FoldedTextSet, LatinOneFoldsAsQtFoldsIt)
         for (char16_t b = 0; b < 0x100; ++b) {
             const bool same = QString(QChar(a)).toCaseFolded() == QString(QChar(b)).toCaseFolded();
             ASSERT_EQ(shortTexts.Contains(QString(QChar(b))), same) << int(a) << ' ' << int(b);
-            if (b % 16 == a % 16) // a sample of the long ones
+            if (b % 16 == a % 16) { // a sample of the long ones
                 ASSERT_EQ(longParts.Contains(QString(n, QChar(b))), same) << int(a) << ' ' << int(b);
+            }
         }
         ASSERT_TRUE(shortTexts.Contains(QString(QChar(a)).toCaseFolded())) << int(a);
         ASSERT_TRUE(longParts.Contains(longText.toCaseFolded())) << int(a);
