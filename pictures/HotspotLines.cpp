@@ -3,6 +3,8 @@
 #include "core/Convert.h"
 #include "core/Exceptions.h"
 
+#include <algorithm>
+
 void SplitKey(const QString& line, QString& picture, QString& target)
 {
     picture.clear();
@@ -23,15 +25,37 @@ QString PictureOfKey(const QString& line)
     return slash < 0 ? QString() : line.left(slash);
 }
 
-std::optional<QString> TargetNameOfLine(const QString& line)
+namespace {
+
+// The first "/" and "=" are ASCII, single characters in a line's text and
+// single bytes in its UTF-8 or Windows-1252 bytes alike.
+template <class Text>
+std::optional<TTextSpan> NameSpanOf(Text line, decltype(line[0]) slash, decltype(line[0]) equalsSign)
 {
-    const qsizetype equals = line.indexOf(u'=');
+    const qsizetype equals = line.indexOf(equalsSign);
     if (equals < 0)
         return std::nullopt;
-    const qsizetype start = line.indexOf(u'/') + 1; // 0 when there is no "/"
-    if (equals < start)
-        return QString();
-    return line.mid(start, equals - start);
+    const qsizetype start = std::min(line.indexOf(slash) + 1, equals); // 0 when there is no "/"
+    return TTextSpan{start, equals - start};
+}
+
+} // namespace
+
+std::optional<TTextSpan> TargetNameSpan(QStringView line)
+{
+    return NameSpanOf(line, u'/', u'=');
+}
+
+std::optional<QByteArrayView> TargetNameBytes(QByteArrayView line)
+{
+    const std::optional<TTextSpan> span = NameSpanOf(line, '/', '=');
+    return span ? std::optional(line.sliced(span->Start, span->Size)) : std::nullopt;
+}
+
+std::optional<QString> TargetNameOfLine(const QString& line)
+{
+    const std::optional<TTextSpan> span = TargetNameSpan(line);
+    return span ? std::optional(line.mid(span->Start, span->Size)) : std::nullopt;
 }
 
 QString ShownTargetName(const QString& name)

@@ -3,6 +3,7 @@
 // per point, in unscaled picture pixels. The code is the vertex count of a
 // polygon, -1 rectangle, -2 rounded rectangle, -3 ellipse.
 
+#include <QByteArrayView>
 #include <QPoint>
 #include <QString>
 #include <array>
@@ -43,6 +44,16 @@ QString PictureOfKey(const QString& line);
 // The target name as the name lists read it: text between the first "/"
 // (or the line's start) and the first "="; nothing for a line without "=".
 std::optional<QString> TargetNameOfLine(const QString& line);
+// Where that name lies in the line (empty when the first "/" comes after
+// the first "=").
+struct TTextSpan {
+    qsizetype Start;
+    qsizetype Size;
+};
+std::optional<TTextSpan> TargetNameSpan(QStringView line);
+// The same part of a line's bytes (UTF-8 or Windows-1252, where "/" and
+// "=" are single bytes), which decodes as the name.
+std::optional<QByteArrayView> TargetNameBytes(QByteArrayView line);
 
 // A target name as lists, status bars and hints show it: whole up to
 // kMaxTargetNameLength characters (the most the editor makes), cut there

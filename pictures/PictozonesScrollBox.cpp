@@ -1,6 +1,7 @@
 #include "PictozonesScrollBox.h"
 
 #include "ZoomerPanel.h"
+#include "HotspotLines.h"
 #include "core/Rounding.h"
 #include "core/TextFile.h"
 #include "PictozUtils.h"
@@ -62,11 +63,17 @@ TextEncoding CommonEncoding(const std::vector<TextEncoding>& encodings)
 
 void TPictozonesScrollBox::HoldName(const QString& line)
 {
-    const qsizetype equals = line.indexOf(u'=');
-    if (equals < 0)
-        return;
-    const qsizetype start = std::min(line.indexOf(u'/') + 1, equals);
-    FHeldNames.Insert(QStringView(line).sliced(start, equals - start));
+    // A long name is held as part of its line, which the box keeps anyway.
+    if (const std::optional<TTextSpan> name = TargetNameSpan(line))
+        FHeldNames.Insert(line, name->Start, name->Size);
+}
+
+qsizetype TPictozonesScrollBox::MutePlace(const QString& line) const
+{
+    if (!FMute)
+        return -1;
+    const qsizetype dot = line.indexOf(u'.');
+    return dot > 0 ? dot - 1 : -1;
 }
 
 void TPictozonesScrollBox::NamingFiles(const QStringList& files, const std::function<void()>& body) const
@@ -95,9 +102,20 @@ void TPictozonesScrollBox::SetHotSpotFiles(const QStringList& files)
             // a file that cannot be opened adds no lines
         }
     }
-    for (const QString& line : std::as_const(combined))
-        HoldName(line);
-    ConvertToMute(combined);
+    // Names are held as read. Where the unlabelled-picture rule changes
+    // only the picture's name, it goes first, so that a line and its held
+    // name stay one text.
+    for (QString& line : combined) {
+        const qsizetype place = MutePlace(line);
+        const std::optional<TTextSpan> name = TargetNameSpan(line);
+        const bool changesName = place >= 0 && name && place >= name->Start && place < name->Start + name->Size;
+        if (changesName)
+            HoldName(line);
+        if (place >= 0)
+            line[place] = u'm';
+        if (!changesName)
+            HoldName(line);
+    }
     // Lines are replaced only with the regions freed, and the regions of
     // the shown picture are built again for the new positions.
     FPictozones->FreeRegions(FPictozones->HotspotsDef(), FPictozones->Regions());
@@ -189,6 +207,28 @@ QStringList TPictozonesScrollBox::LoadHotSpotNames(const QString& fileName, QStr
     return std::move(read.Lines);
 }
 
+void TPictozonesScrollBox::AppendHotSpotNames(const QString& fileName, QStringList& names, qint64 maxBytes)
+{
+    // Only the names are decoded: a line of megabytes is never made text
+    // beside its name. Equal lines give one shared text of their name.
+    std::vector<std::optional<QString>> nameOf;
+    std::vector<quint32> order;
+    try {
+        VisitDistinctFileLines(
+            fileName, maxBytes,
+            [&nameOf](QByteArrayView line, quint32, TextEncoding encoding) {
+                const std::optional<QByteArrayView> name = TargetNameBytes(line);
+                nameOf.push_back(name ? std::optional(DecodeTextLine(*name, encoding)) : std::nullopt);
+            },
+            &order);
+    } catch (const EFOpenError&) {
+        return;
+    }
+    for (const quint32 index : order)
+        if (const std::optional<QString>& name = nameOf[index])
+            names.push_back(*name);
+}
+
 void TPictozonesScrollBox::LoadHotSpotFile(const QString& fileName, bool freeRegionsFirst,
                                            const std::function<void(const DistinctLines& read)>& onRead)
 {
@@ -221,11 +261,9 @@ void TPictozonesScrollBox::ConvertToMute(QStringList& lines) const
 {
     if (!FMute)
         return;
-    for (QString& line : lines) {
-        const qsizetype dot = line.indexOf(u'.');
-        if (dot > 0)
-            line[dot - 1] = u'm';
-    }
+    for (QString& line : lines)
+        if (const qsizetype place = MutePlace(line); place >= 0)
+            line[place] = u'm';
 }
 
 bool TPictozonesScrollBox::WriteHotSpot(const QString& oldName, const QString& newName)

@@ -87,6 +87,9 @@ public:
     // carries it. A file that cannot be opened gives nothing; one of more
     // than maxBytes throws EFileTooLarge.
     static QStringList LoadHotSpotNames(const QString& fileName, QStringList& names, qint64 maxBytes = kAnyFileSize);
+    // The names of LoadHotSpotNames alone: only they are decoded, not the
+    // lines. The same errors.
+    static void AppendHotSpotNames(const QString& fileName, QStringList& names, qint64 maxBytes = kAnyFileSize);
     // With Mute on: the character before the first "." of each line
     // becomes "m".
     void ConvertToMute(QStringList& lines) const;
@@ -121,6 +124,9 @@ private:
     void PictozonesImageMouseUp(TMouseButton button, TShiftState shift, int x, int y);
     // Holds the target name of a line, if it has one (for IsHotspotIn).
     void HoldName(const QString& line);
+    // Where the unlabelled-picture rule changes a line: the character
+    // before its first "."; -1 for none (or with Mute off).
+    qsizetype MutePlace(const QString& line) const;
     void CentreOn(QPoint p);
     void EndDragCursor();
 

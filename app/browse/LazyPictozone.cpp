@@ -41,11 +41,11 @@ bool TLazyPictozone::IsHotspotIn(const QString& name)
     if (!FNames) {
         QStringList names;
         for (const QString& file : FRecipe.HotSpotFiles)
-            TPictozonesScrollBox::LoadHotSpotNames(FRecipe.Dir + file, names, FRecipe.Limits.MaxHotspotFileBytes);
-        QSet<QString> folded;
-        for (const QString& held : std::as_const(names))
-            folded.insert(held.toCaseFolded());
-        FNames = std::move(folded);
+            TPictozonesScrollBox::AppendHotSpotNames(FRecipe.Dir + file, names, FRecipe.Limits.MaxHotspotFileBytes);
+        FoldedTextSet held;
+        for (const QString& each : std::as_const(names))
+            held.Insert(each, 0, each.size()); // a long name: that very text
+        FNames = std::move(held);
     }
-    return FNames->contains(name.toCaseFolded());
+    return FNames->Contains(name);
 }

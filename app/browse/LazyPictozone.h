@@ -8,11 +8,11 @@
 // made.
 
 #include "PictozonesScrollBox.h"
+#include "core/FoldedTextSet.h"
 #include "core/InputLimits.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -60,5 +60,5 @@ private:
     TPictozoneRecipe FRecipe;
     TMaker FMaker;
     QPointer<TPictozonesScrollBox> FBox;
-    std::optional<QSet<QString>> FNames; // case-folded, for a box not made
+    std::optional<FoldedTextSet> FNames; // for a box not made
 };

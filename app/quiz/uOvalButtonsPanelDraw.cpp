@@ -19,7 +19,7 @@ QStringList DrawDistinctValues(const QStringList& candidates, int n, const TRand
     std::vector<qint32> keys;
     keys.reserve(size_t(candidates.size()));
     for (const QString& candidate : candidates)
-        keys.push_back(qint32(values.Add(candidate)));
+        keys.push_back(qint32(values.Add(candidate, 0, candidate.size()))); // a long one is not copied
     if (values.Size() < n)
         throw ENoValues(QStringLiteral("No values to generate test"));
 

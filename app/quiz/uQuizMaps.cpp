@@ -173,7 +173,7 @@ bool TQuizMaps::SetupLevel(int buttons, int seconds)
     // Every target name of the selected files, repetitions included.
     QStringList candidates;
     for (const QString& file : ZarnController->SelectedFiles)
-        TPictozonesScrollBox::LoadHotSpotNames(file, candidates, ZarnController->InputLimits.MaxHotspotFileBytes);
+        TPictozonesScrollBox::AppendHotSpotNames(file, candidates, ZarnController->InputLimits.MaxHotspotFileBytes);
     if (candidates.size() <= buttons) {
         Dialogs().MessageBox(QStringLiteral("Not enough hotspots!"), QStringLiteral("Warning"), mbOK);
         if (CurrentGame)

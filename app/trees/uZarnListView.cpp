@@ -237,21 +237,6 @@ void TZarnListView::Arrange(TListArrangement arrangement)
     doItemsLayout();
 }
 
-namespace {
-
-// The bytes of a line's target name (as TargetNameOfLine takes it), cut
-// at ASCII bytes, which are themselves in every encoding of these files.
-std::optional<QByteArrayView> TargetNameBytes(QByteArrayView line)
-{
-    const qsizetype equals = line.indexOf('=');
-    if (equals < 0)
-        return std::nullopt;
-    const qsizetype start = std::min(line.indexOf('/') + 1, equals);
-    return line.sliced(start, equals - start);
-}
-
-} // namespace
-
 void TZarnListView::ForgetFile()
 {
     FNames.clear();
@@ -276,7 +261,7 @@ void TZarnListView::SetFileName(const QString& fileName)
         FEncoding = VisitDistinctFileLines(fileName, maxBytes, [&](QByteArrayView line, quint32, TextEncoding encoding) {
             if (const std::optional<QByteArrayView> name = TargetNameBytes(line)) {
                 QString text = DecodeTextLine(*name, encoding);
-                if (seen.Insert(text))
+                if (seen.Insert(text, 0, text.size()))
                     FNames.push_back(std::move(text));
             }
         });
@@ -295,12 +280,8 @@ void TZarnListView::SetFileLines(const QString& fileName, const DistinctLines& r
     FoldedTextSet seen;
     seen.Reserve(read.Lines.size(), 0);
     const auto takeNameOf = [&](const QString& line) {
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0)
-            return;
-        const qsizetype start = std::min(line.indexOf(u'/') + 1, equals);
-        if (seen.Insert(QStringView(line).sliced(start, equals - start)))
-            FNames.push_back(line.mid(start, equals - start));
+        if (const std::optional<TTextSpan> name = TargetNameSpan(line); name && seen.Insert(line, name->Start, name->Size))
+            FNames.push_back(line.mid(name->Start, name->Size));
     };
     if (FLines.Sorted()) {
         // After a rename the lines are held sorted, without repeats.

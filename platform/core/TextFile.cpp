@@ -238,11 +238,15 @@ LineSpans DistinctSpans(QByteArrayView text, std::vector<quint32>* order)
     return spans;
 }
 
-TextEncoding VisitDistinct(QByteArrayView bytes, const DistinctLineVisit& visit)
+TextEncoding VisitDistinct(QByteArrayView bytes, const DistinctLineVisit& visit, std::vector<quint32>* order)
 {
     qsizetype lines = 0;
     const TextBody body = BodyOf(bytes, lines);
-    for (const LineSpan& span : DistinctSpans(body.Text, nullptr))
+    if (order) {
+        order->clear();
+        order->reserve(size_t(lines));
+    }
+    for (const LineSpan& span : DistinctSpans(body.Text, order))
         visit(body.Text.sliced(span.Start, span.Size), span.Count, body.Encoding);
     return body.Encoding;
 }
@@ -407,10 +411,11 @@ DistinctLines ReadDistinctLines(const QString& fileName, qint64 maxBytes, LineOr
     return DistinctOf(QByteArrayView(bytes.data(), qsizetype(bytes.size())), order);
 }
 
-TextEncoding VisitDistinctFileLines(const QString& fileName, qint64 maxBytes, const DistinctLineVisit& visit)
+TextEncoding VisitDistinctFileLines(const QString& fileName, qint64 maxBytes, const DistinctLineVisit& visit,
+                                    std::vector<quint32>* order)
 {
     const FileBytes bytes = ReadTextFile(fileName, maxBytes);
-    return VisitDistinct(QByteArrayView(bytes.data(), qsizetype(bytes.size())), visit);
+    return VisitDistinct(QByteArrayView(bytes.data(), qsizetype(bytes.size())), visit, order);
 }
 
 namespace {

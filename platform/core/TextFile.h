@@ -72,8 +72,11 @@ DistinctLines ReadDistinctLines(const QString& fileName, qint64 maxBytes = kAnyF
 // line, with its count and the file's encoding; nothing is decoded
 // (DecodeTextLine does that). The bytes live until visit returns. As
 // ReadTextLines otherwise; returns the encoding.
+// Asked for (order), the file's lines in order, each as the number of its
+// distinct line in the order visit saw them.
 using DistinctLineVisit = std::function<void(QByteArrayView line, quint32 count, TextEncoding encoding)>;
-TextEncoding VisitDistinctFileLines(const QString& fileName, qint64 maxBytes, const DistinctLineVisit& visit);
+TextEncoding VisitDistinctFileLines(const QString& fileName, qint64 maxBytes, const DistinctLineVisit& visit,
+                                    std::vector<quint32>* order = nullptr);
 // The text of one line's bytes in a file of that encoding. "/", "=" and
 // the other ASCII characters are single bytes in every encoding, so a part
 // of a line cut at one of them decodes as that part of the line's text.

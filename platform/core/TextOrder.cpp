@@ -186,7 +186,13 @@ TextRuns SortedRuns(qsizetype count, const std::function<QStringView(qsizetype)>
         throw std::length_error("SortedRuns: too many texts");
     Entries entries;
     entries.reserve(static_cast<std::size_t>(count));
-    // Texts other than printable ASCII get a collation key, made once.
+    // Texts other than printable ASCII get a collation key, made once; a
+    // long one (a hostile file's line of megabytes) is collated where it is
+    // instead, since its key and the copy it is made from would cost
+    // several times the text.
+    constexpr qint32 kAscii = -1;
+    constexpr qint32 kCollated = -2;
+    constexpr qsizetype kLongestKeyed = 4096;
     std::vector<QCollatorSortKey> keys;
     std::vector<qint32> keyOf; // by position; empty while every text is ASCII
     for (qsizetype i = 0; i < count; ++i) {
@@ -198,16 +204,20 @@ TextRuns SortedRuns(qsizetype count, const std::function<QStringView(qsizetype)>
                                 ascii ? PrefixOf(text) : std::array<quint64, PrefixWords>{}});
         if (!ascii) {
             if (keyOf.empty())
-                keyOf.assign(static_cast<std::size_t>(count), -1);
+                keyOf.assign(static_cast<std::size_t>(count), kAscii);
+            if (text.size() > kLongestKeyed) {
+                keyOf[static_cast<std::size_t>(i)] = kCollated;
+                continue;
+            }
             keyOf[static_cast<std::size_t>(i)] = static_cast<qint32>(keys.size());
             keys.push_back(Collator().sortKey(text.toString()));
         }
     }
-    const auto keyIndex = [&keyOf](const Entry& e) { return keyOf.empty() ? -1 : keyOf[static_cast<std::size_t>(e.Position)]; };
+    const auto keyIndex = [&keyOf](const Entry& e) { return keyOf.empty() ? kAscii : keyOf[static_cast<std::size_t>(e.Position)]; };
     const auto compare = [&](const Entry& a, const Entry& b) {
         const qint32 ka = keyIndex(a);
         const qint32 kb = keyIndex(b);
-        if (ka < 0 && kb < 0)
+        if (ka == kAscii && kb == kAscii)
             return CompareAsciiEntries(a, b);
         if (ka >= 0 && kb >= 0)
             return Sign(keys[static_cast<std::size_t>(ka)].compare(keys[static_cast<std::size_t>(kb)]));

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -77,6 +78,50 @@ TEST(HotspotFileMemory, EveryReaderOfRepeatedLinesTakesAboutTheFilesBytes)
                 EXPECT_TRUE(box.IsHotspotIn(file.Target.toUpper()));
                 EXPECT_EQ(box.Pictozones()->Regions().size(), 1u);
             }
+        }
+    }
+}
+
+// A box holds the name of each line it loads, so that the quiz can ask
+// for it: a name of megabytes is held as part of its line, which the box
+// keeps anyway, not as a copy beside it; also where the unlabelled-picture
+// rule changes the line (it changes the picture's name). The name stays
+// held, exactly, after another file replaced the lines.
+TEST(HotspotFileMemory, ABoxHoldsALongNameAsPartOfItsLine)
+{
+    if (!PeakMemory::Available())
+        GTEST_SKIP() << "memory is weighed under the address sanitizer only";
+    QTemporaryDir dir;
+    WritePicture(dir.filePath("p.bmp"), 40, 30);
+    const QString name = QString(1 << 21, u'N');
+    WriteBytes(dir.filePath("long.hsf"), "p.bmp/" + name.toLatin1() + "=-1;1,1;5,5;\r\n");
+    WriteBytes(dir.filePath("other.hsf"), "p.bmp/Lake=-1;1,1;5,5;\r\n");
+    // What the line takes as text, and a little.
+    const size_t line = 2 * size_t(name.size()) + 65536;
+    for (const bool mute : {false, true}) {
+        for (const Reader& reader : kReaders) {
+            const bool boxReader = reader.Name == std::string("HotSpotFiles") || reader.Name == std::string("LoadHotSpotFile");
+            if (!boxReader)
+                continue;
+            SCOPED_TRACE(std::string(reader.Name) + (mute ? ", unlabelled" : ""));
+            TPictozonesScrollBox box;
+            box.SetPicturesDir(dir.path());
+            box.SetPicturePath(dir.filePath("p.bmp"));
+            box.SetMute(mute);
+            ASSERT_TRUE(box.EnsureImageLoaded());
+            QStringList names;
+            {
+                const PeakMemory peak;
+                reader.Read(box, "long.hsf", names);
+                EXPECT_LE(size_t(std::max<std::ptrdiff_t>(peak.Now(), 0)), line);
+            }
+            ASSERT_EQ(box.Pictozones()->HotspotsDef().Count(), 1);
+            EXPECT_TRUE(box.Pictozones()->HotspotsDef()[0].startsWith(mute ? "m.bmp/NNN" : "p.bmp/NNN"));
+            reader.Read(box, "other.hsf", names);
+            EXPECT_TRUE(box.IsHotspotIn(name.toLower()));
+            EXPECT_FALSE(box.IsHotspotIn(name.chopped(1)));
+            EXPECT_FALSE(box.IsHotspotIn(name.chopped(1) + u'M'));
+            EXPECT_TRUE(box.IsHotspotIn("LAKE"));
         }
     }
 }

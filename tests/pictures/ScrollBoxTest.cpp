@@ -256,6 +256,59 @@ TEST(ScrollBoxNames, MuteRuleAndNameLoading)
     EXPECT_EQ(names.size(), 4);
 }
 
+// The quiz reads only the names of its files: the same names, in the same
+// order, from every encoding and every shape of line, as LoadHotSpotNames
+// finds in the lines.
+TEST(ScrollBoxNames, NamesAloneAreTheNamesOfTheLines)
+{
+    QTemporaryDir dir;
+    const QByteArray files[] = {
+        "p.jpg/One=3;\r\nTwo=3;\r\n/folder/\r\np.jpg/One=3;\r\nq=a/b\r\n/=\r\nx/y/z=1\r\n=\r\n",
+        "\xEF\xBB\xBFp.jpg/K\xC3\xB6ln=3;\r\np.jpg/\xC3\x85" "land=1\np.jpg/K\xC3\xB6ln=3;",
+        "p.jpg/K\xF6ln=3;\rp.jpg/\xC5" "land=1\r\n\xC5/=\r\n",
+        "\xEF\xBB\xBF\xEF\xBB\xBF/\xEF\xBB\xBF=1\r\n",
+    };
+    for (const QByteArray& bytes : files) {
+        SCOPED_TRACE(bytes.toStdString());
+        WriteBytes(dir.filePath("n.hsf"), bytes);
+        QStringList fromLines{"Zero"};
+        TPictozonesScrollBox::LoadHotSpotNames(dir.filePath("n.hsf"), fromLines);
+        QStringList alone{"Zero"};
+        TPictozonesScrollBox::AppendHotSpotNames(dir.filePath("n.hsf"), alone);
+        EXPECT_EQ(alone, fromLines);
+        EXPECT_GT(alone.size(), 1);
+    }
+    QStringList none{"Zero"};
+    TPictozonesScrollBox::AppendHotSpotNames(dir.filePath("none.hsf"), none);
+    EXPECT_EQ(none, QStringList{"Zero"});
+    EXPECT_THROW(TPictozonesScrollBox::AppendHotSpotNames(dir.filePath("n.hsf"), none, 4), EFileTooLarge);
+}
+
+// Where the unlabelled-picture rule changes a name itself (a picture name
+// without "."), the box holds the name as read; elsewhere it changes the
+// picture's name and the name is as read anyway.
+TEST(ScrollBoxNames, TheUnlabelledRuleLeavesTheHeldNamesAsRead)
+{
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath("m.hsf"), "pbmp/Na.me=-1;1,1;5,5;\r\np.bmp/Lake=-1;1,1;5,5;\r\n");
+    for (const bool files : {true, false}) {
+        SCOPED_TRACE(files ? "HotSpotFiles" : "LoadHotSpotFile");
+        TPictozonesScrollBox box;
+        box.SetPicturesDir(dir.path());
+        box.SetMute(true);
+        if (files)
+            box.SetHotSpotFiles({"m.hsf"});
+        else
+            box.LoadHotSpotFile("m.hsf", true);
+        EXPECT_EQ(box.Pictozones()->HotspotsDef().Lines(),
+                  (QStringList{"m.bmp/Lake=-1;1,1;5,5;", "pbmp/Nm.me=-1;1,1;5,5;"}));
+        EXPECT_TRUE(box.IsHotspotIn("lake"));
+        // (LoadHotSpotFile holds the names of the lines it keeps.)
+        EXPECT_EQ(box.IsHotspotIn("Na.me"), files);
+        EXPECT_EQ(box.IsHotspotIn("Nm.me"), !files);
+    }
+}
+
 TEST(ScrollBoxNames, EnsureImageLoadedLoadsOnce)
 {
     FakeDialogs dialogs;

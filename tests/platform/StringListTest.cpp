@@ -1,5 +1,6 @@
 #include "core/StringList.h"
 
+#include "PeakMemory.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,39 @@ TEST(SortedStringList, BulkSortOfMixedTextsMatchesOneByOne)
         one.Add(line);
     bulk.AddStrings(many);
     EXPECT_EQ(bulk.Lines(), one.Lines());
+}
+
+// A line of megabytes that is not plain ASCII (a hostile file's) is
+// collated where it is: no collation key is made of it, nor the copy a key
+// is made from, which would cost several times the line. Long lines of
+// other text still sort among keyed and ASCII lines, and fall together
+// with their case twins, as one-by-one insertion puts them.
+TEST(SortedStringList, ALongLineOfOtherTextIsSortedWithoutAKey)
+{
+    const QString e(5000, QChar(0xC9)); // É
+    const QStringList lines{"p/" + e + "b", "p/" + e.toLower() + "A", "p/É", "p/e", "P/" + QString(5000, u'e') + "\t",
+                            "p/zz", "P/" + e.toLower() + "B", "a/" + e, "p/" + e, "p/" + QString(4000, QChar(0xC9))};
+    QStringList many; // enough to be sorted in bulk
+    for (int i = 0; i < 4; ++i)
+        many += lines;
+    TStringList one(true), bulk(true);
+    for (const QString& line : many)
+        one.Add(line);
+    bulk.AddStrings(many);
+    EXPECT_EQ(bulk.Lines(), one.Lines());
+    EXPECT_EQ(bulk.Count(), 9);
+
+    if (!PeakMemory::Available())
+        return;
+    // Among enough lines to be sorted in bulk.
+    QStringList file{"Land.bmp/" + QString(1 << 21, QChar(0xC9)) + "=-1;1,1;5,5;"};
+    for (int i = 0; i < 40; ++i)
+        file << QStringLiteral("Land.bmp/Place %1=-1;1,1;5,5;").arg(i);
+    TStringList sorted(true);
+    const PeakMemory peak;
+    sorted.AddStrings(file);
+    EXPECT_LE(peak.Peak(), size_t(1) << 16);
+    EXPECT_EQ(sorted.Count(), 41);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "PeakMemory.h"
 #include "QuizFixture.h"
+#include "AppForms.h"
 
 namespace {
 
@@ -30,6 +31,42 @@ TEST_F(QuizFiles, ANewGameOverRepeatedLinesTakesAboutTheFilesBytes)
     }
     EXPECT_EQ(Panel().PossibleValuesList().size(), (1 << 16) + 4);
     EXPECT_EQ(Buttons().size(), 6);
+    EXPECT_TRUE(dialogs.Errors.isEmpty());
+}
+
+// A hotspot name of megabytes, shown in the main window as the program
+// starts and then played: the window and the level together take at most
+// ten bytes for every byte of the file. As text (2 bytes a character) the
+// main window holds the line and its list's name, the level the names it
+// draws from and the line of the shown map, and a file's bytes are read
+// whole; the boxes that answer for the name hold it as part of its line,
+// and only the names are decoded for the draw.
+TEST_F(QuizFiles, ALongNameShownAndPlayedTakesAtMostTenBytesPerByteOfTheFile)
+{
+    if (!PeakMemory::Available())
+        GTEST_SKIP() << "memory is weighed under the address sanitizer only";
+    // Just under 4 MiB, so that the file's bytes fill whole huge pages (as
+    // those of a file of 31 MB nearly do).
+    const QString longName = QString((1 << 22) - 64, u'N');
+    const QByteArray bytes = "Sea.bmp/" + longName.toLatin1() + "=-1;0,0;50,50;\r\n";
+    WriteBytes(Path("Sea/Long.hsf"), bytes);
+    ZarnController->AllHsfFiles = QStringList{Path("Empty/Ghost.hsf"), Path("Land/Land.hsf"), Path("Land/Secret.hsf"),
+                                              Path("Sea/Long.hsf"), Path("Sea/Sea.hsf")};
+    ZarnController->SelectedFiles = QStringList{Path("Land/Land.hsf"), Path("Sea/Long.hsf")};
+    ZarnController->ExcludedTargets.clear();
+    {
+        const PeakMemory peak;
+        ShowForm(main.get());
+        ASSERT_TRUE(main->CurrentPictozone() && main->CurrentPictozone()->IsHotspotIn(longName));
+        StartGame();
+        EXPECT_LE(peak.Peak(), 10 * size_t(bytes.size()));
+    }
+    EXPECT_TRUE(Panel().PossibleValuesList().contains(longName));
+    ASSERT_NE(quiz->CurrentPictozone(), nullptr);
+    EXPECT_EQ(quiz->CurrentPictozone()->PicturesDir(), Path("Sea/"));
+    EXPECT_TRUE(quiz->CurrentPictozone()->IsHotspotIn(longName.toLower()));
+    EXPECT_FALSE(quiz->CurrentPictozone()->IsHotspotIn(longName.chopped(1)));
+    EXPECT_FALSE(quiz->CurrentPictozone()->IsHotspotIn(longName.chopped(1) + u'M'));
     EXPECT_TRUE(dialogs.Errors.isEmpty());
 }
 
