@@ -80,6 +80,36 @@ qsizetype ScanDataStart(const QByteArray& jpeg)
     return jpeg.size();
 }
 
+// Compresses with libjpeg into memory the rows rowAt(y) gives one at a
+// time; configure sets what differs from the defaults.
+template <class Configure, class RowAt>
+QByteArray CompressedJpeg(int width, int height, int components, J_COLOR_SPACE space, Configure configure, RowAt rowAt)
+{
+    jpeg_compress_struct info {};
+    jpeg_error_mgr errors {};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = components;
+    info.in_color_space = space;
+    jpeg_set_defaults(&info);
+    configure(info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = rowAt(int(info.next_scanline));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
+    std::free(out);
+    return bytes;
+}
+
 // A grey picture of flat 8 x 8 blocks, each AC coefficient refined bit by
 // bit in a scan of its own: scans that cost work and next to no data.
 QByteArray ManyScanJpeg(int side, int scans)
@@ -91,31 +121,17 @@ QByteArray ManyScanJpeg(int side, int scans)
             script.push_back({1, {0}, band, band, bit, bit - 1});
     }
     std::vector<JSAMPLE> row(static_cast<size_t>(side));
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = info.image_height = JDIMENSION(side);
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    info.scan_info = script.data();
-    info.num_scans = int(script.size());
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        for (int x = 0; x < side; ++x)
-            row[size_t(x)] = JSAMPLE(((JDIMENSION(x) ^ info.next_scanline) & 8) ? 90 : 170);
-        JSAMPROW pointer = row.data();
-        jpeg_write_scanlines(&info, &pointer, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
-    std::free(out);
-    return bytes;
+    return CompressedJpeg(
+        side, side, 1, JCS_GRAYSCALE,
+        [&script](jpeg_compress_struct& info) {
+            info.scan_info = script.data();
+            info.num_scans = int(script.size());
+        },
+        [&row, side](int y) {
+            for (int x = 0; x < side; ++x)
+                row[size_t(x)] = JSAMPLE(((x ^ y) & 8) ? 90 : 170);
+            return row.data();
+        });
 }
 
 // The scan bomb's parts: what comes before its first scan, and its scans
@@ -181,32 +197,15 @@ int RefinementsWithinBudget(QSize size)
 QByteArray FullResolutionProgressiveMap(QSize size)
 {
     const QImage map = bench::MapPicture(size.width(), size.height());
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = JDIMENSION(size.width());
-    info.image_height = JDIMENSION(size.height());
-    info.input_components = 4;
-    info.in_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    for (int c = 0; c < info.num_components; ++c)
-        info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPLE*>(map.constScanLine(int(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
-    std::free(out);
-    return bytes;
+    return CompressedJpeg(
+        size.width(), size.height(), 4, Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB,
+        [](jpeg_compress_struct& info) {
+            jpeg_set_quality(&info, 90, TRUE);
+            for (int c = 0; c < info.num_components; ++c)
+                info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+            jpeg_simple_progression(&info);
+        },
+        [&map](int y) { return const_cast<JSAMPLE*>(map.constScanLine(y)); });
 }
 
 // An 8-bit run-length bitmap whose data ends after its first row.

@@ -221,17 +221,25 @@ qsizetype FoldedTextSet::Place(size_t slot, Key key, Entry entry)
     return Size() - 1;
 }
 
-qsizetype FoldedTextSet::Add(QStringView text)
+qsizetype FoldedTextSet::Find(const Probe& text, Key key, size_t& slot)
 {
     if (FTable.empty())
         FTable.assign(64, Slot{0, 0});
-    const Probe probe(text);
-    const Key key = probe.TextKey();
-    const size_t slot = SlotOf(probe, key);
+    slot = SlotOf(text, key);
     if (FTable[slot].Entry != 0)
         return qsizetype(FTable[slot].Entry) - 1;
     if (FEntries.size() >= std::numeric_limits<quint32>::max() / 2)
         throw std::length_error("FoldedTextSet: too many texts");
+    return -1;
+}
+
+qsizetype FoldedTextSet::Add(QStringView text)
+{
+    const Probe probe(text);
+    const Key key = probe.TextKey();
+    size_t slot = 0;
+    if (const qsizetype held = Find(probe, key, slot); held >= 0)
+        return held;
     const size_t start = FText.size();
     const auto append = [this](QStringView folded) {
         const size_t at = FText.size();
@@ -251,15 +259,11 @@ qsizetype FoldedTextSet::Add(const QString& text, qsizetype start, qsizetype siz
     const QStringView part = QStringView(text).sliced(start, size);
     if (size < kShareFrom)
         return Add(part);
-    if (FTable.empty())
-        FTable.assign(64, Slot{0, 0});
     const Probe probe(part);
     const Key key = probe.TextKey();
-    const size_t slot = SlotOf(probe, key);
-    if (FTable[slot].Entry != 0)
-        return qsizetype(FTable[slot].Entry) - 1;
-    if (FEntries.size() >= std::numeric_limits<quint32>::max() / 2)
-        throw std::length_error("FoldedTextSet: too many texts");
+    size_t slot = 0;
+    if (const qsizetype held = Find(probe, key, slot); held >= 0)
+        return held;
     FShared.push_back(SharedPart{text, start, size});
     return Place(slot, key, Entry{-qsizetype(FShared.size()), key.Size});
 }

@@ -60,6 +60,9 @@ private:
     class Probe;
     // The slot of the text, or the free slot where it would go.
     size_t SlotOf(const Probe& text, Key key) const;
+    // The number of the text when the set holds it, otherwise -1 with slot
+    // the free one where it goes (the table made, room for one more checked).
+    qsizetype Find(const Probe& text, Key key, size_t& slot);
     bool EntryEquals(const Entry& entry, const Probe& text) const;
     // A new entry for the key at the free slot.
     qsizetype Place(size_t slot, Key key, Entry entry);
