@@ -183,6 +183,18 @@ TEST(SortedStringList, AsciiShortcutAgreesWithTheCollator)
               TStringList::CollatorCompare(QStringLiteral("Côte"), QStringLiteral("COTE")));
 }
 
+// Sorts the lines in bulk and one by one, expects the same list, and gives
+// its count.
+int ExpectBulkSortMatchesOneByOne(const QStringList& lines)
+{
+    TStringList oneByOne(true), bulk(true);
+    for (const QString& line : lines)
+        oneByOne.Add(line);
+    bulk.AddStrings(lines);
+    EXPECT_EQ(bulk.Lines(), oneByOne.Lines());
+    return bulk.Count();
+}
+
 // The bulk sort carries the first characters' weights with each line and
 // reads the rest of a line only where those agree: lines that agree, or
 // end, around that length must come out as one-by-one insertion puts them.
@@ -199,11 +211,7 @@ TEST(SortedStringList, BulkSortMatchesOneByOneAroundTheCarriedPrefix)
             line = line.toUpper(); // a case twin: equal, the first one stays
         lines << line;
     }
-    TStringList oneByOne(true), bulk(true);
-    for (const QString& line : lines)
-        oneByOne.Add(line);
-    bulk.AddStrings(lines);
-    EXPECT_EQ(bulk.Lines(), oneByOne.Lines());
+    ExpectBulkSortMatchesOneByOne(lines);
 }
 
 TEST(SortedStringList, BulkSortOfMixedTextsMatchesOneByOne)
@@ -212,11 +220,7 @@ TEST(SortedStringList, BulkSortOfMixedTextsMatchesOneByOne)
     QStringList many;
     for (int i = 0; i < 5; ++i)
         many += lines;
-    TStringList one(true), bulk(true);
-    for (const QString& line : many)
-        one.Add(line);
-    bulk.AddStrings(many);
-    EXPECT_EQ(bulk.Lines(), one.Lines());
+    ExpectBulkSortMatchesOneByOne(many);
 }
 
 // A line of megabytes that is not plain ASCII (a hostile file's) is
@@ -232,12 +236,7 @@ TEST(SortedStringList, ALongLineOfOtherTextIsSortedWithoutAKey)
     QStringList many; // enough to be sorted in bulk
     for (int i = 0; i < 4; ++i)
         many += lines;
-    TStringList one(true), bulk(true);
-    for (const QString& line : many)
-        one.Add(line);
-    bulk.AddStrings(many);
-    EXPECT_EQ(bulk.Lines(), one.Lines());
-    EXPECT_EQ(bulk.Count(), 9);
+    EXPECT_EQ(ExpectBulkSortMatchesOneByOne(many), 9);
 
     if (!PeakMemory::Available())
         return;
