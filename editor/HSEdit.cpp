@@ -178,6 +178,9 @@ void THSEditForm::FormCloseQuery(bool& canClose)
 {
     if (ClosingByButton || !FChanged || !FWorkCopy)
         return;
+    // The button comes up while the question is open, where the picture
+    // never hears of it: a drag ends here, undone, whatever the answer.
+    AbandonDrag();
     if (WithSave) {
         const int answer = Dialogs().MessageDlg(QStringLiteral("Do you want to save changes to ") +
                                                     FWorkCopy->objectName() + QStringLiteral("?"),
@@ -224,11 +227,13 @@ void THSEditForm::FileSaveClick()
 
 bool THSEditForm::SaveAndExit()
 {
-    if (!MayOverwriteHotspotFile())
-        return false;
     // The hotspot in hand has no line until its drag ends: it goes back
     // where the press found it, and every other change is handed back.
+    // Before any question, whose answer may keep the editor open: the
+    // button comes up while it is asked.
     AbandonDrag();
+    if (!MayOverwriteHotspotFile())
+        return false;
     ClosingByButton = true;
     SetModalResult(mrOk);
     return true;
@@ -311,6 +316,11 @@ bool THSEditForm::event(QEvent* event)
         FrameMargins() != FPlacedFrame) {
         FPlaceWhenFramed = false;
         GuardEvent([this] { PlaceAtFirstShow(); });
+    }
+    if (event->type() == QEvent::WindowBlocked) {
+        // A window opened over the editor takes the mouse: the release of
+        // the button that drags would never reach the picture.
+        GuardEvent([this] { AbandonDrag(); });
     }
     if (event->type() == QEvent::StatusTip) {
         GuardEvent([&] { HintToStatusBar(static_cast<QStatusTipEvent*>(event)->tip()); });
