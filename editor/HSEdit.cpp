@@ -95,6 +95,8 @@ void THSEditForm::CreateEditor(TCustomPictozones& source)
     // Sorted: a line equal to one already there, letter case aside, is
     // dropped; the first one stays.
     FWorkCopy->HotspotsDef().AddStrings(source.HotspotsDef().Lines());
+    // Saved to a file, the lines keep the encoding of the file they came from.
+    FWorkCopy->SetHotspotsEncoding(source.HotspotsEncoding());
     if (source.Picture().HasGraphic())
         FWorkCopy->SetPicture(source.Picture());
     FWorkCopy->SetPicturesDir(source.PicturesDir());

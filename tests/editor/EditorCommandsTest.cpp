@@ -471,6 +471,38 @@ TEST_F(EditorOnMapCommands, ADragEndsWhenAQuestionOrWindowTakesTheMouseFromIt)
     }
 }
 
+TEST_F(EditorOnMapCommands, SavingToAFileKeepsTheEncodingItsLinesWereReadIn)
+{
+    const QString file = dir.filePath("map.hsf");
+    const QByteArray folder = (dir.path() + "/\r\n").toUtf8();
+    struct Case {
+        const char* Name;
+        QByteArray Prefix; // before the lines, read and written
+        QByteArray Line;
+    };
+    const Case cases[] = {
+        {"Windows-1252", "", "map.bmp/K\xf6ln=-1;10,10;50,40;\r\n"},
+        {"UTF-8 with a byte-order mark", "\xef\xbb\xbf", "map.bmp/K\xc3\xb6ln=-1;10,10;50,40;\r\n"},
+        {"UTF-8", "", "map.bmp/K\xc3\xb6ln=-1;10,10;50,40;\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteBytes(file, c.Prefix + c.Line);
+        TPictozones read;
+        read.LoadHotspots(file);
+        read.SetPicturesDir(dir.path());
+        read.LoadPicture("map.bmp");
+        dialogs.Messages.clear();
+        RunEditor(read, [&](THSEditForm& e) {
+            dialogs.FileNames = {file};
+            dialogs.Answers = {mrYes}; // replace it
+            e.SaveToFileClick();
+        });
+        EXPECT_EQ(Texts(dialogs), QStringList{file + " already exists.\rDo you want to replace it?"});
+        EXPECT_EQ(ReadBytes(file), c.Prefix + folder + c.Line);
+    }
+}
+
 TEST_F(EditorOnMapCommands, SavingToAFileAndLoadingItBack)
 {
     const QString file = dir.filePath("copy.hsf");
