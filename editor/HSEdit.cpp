@@ -25,7 +25,8 @@
 
 QPointer<THSEditForm> HSEditForm;
 
-bool EditHotspots(TCustomPictozones& Images, bool WithSave, const QString& PicturesDir, const QString& HotspotFile)
+bool EditHotspots(TCustomPictozones& Images, bool WithSave, const QString& PicturesDir, const QString& HotspotFile,
+                  const std::function<bool()>& HoldsFileLines)
 {
     // The folder the caller passes changes nothing: the copy takes its
     // folder from Images.
@@ -34,8 +35,9 @@ bool EditHotspots(TCustomPictozones& Images, bool WithSave, const QString& Pictu
     auto editor = std::make_unique<THSEditForm>(nullptr, Images);
     HSEditForm = editor.get();
     editor->WithSave = WithSave;
-    // The lines the editor starts from are the file as it is now.
-    editor->SetHotspotFile(HotspotFile);
+    // A change another program made since the caller read its lines is
+    // one to ask about as well.
+    editor->SetHotspotFile(HotspotFile, HoldsFileLines);
     const int result = editor->ShowModal();
     if (!AcceptsEdits(result, editor->WithSave, editor->Changed()))
         return false;
@@ -241,10 +243,13 @@ bool THSEditForm::SaveAndExit()
     return true;
 }
 
-void THSEditForm::SetHotspotFile(const QString& path)
+void THSEditForm::SetHotspotFile(const QString& path, const std::function<bool()>& holdsLines)
 {
     FHotspotFile = path;
     FHotspotFileStamp = path.isEmpty() ? TFileStamp() : TFileStamp::Of(path);
+    // Compared after the stamp: a change in between shows in one or the other.
+    if (!path.isEmpty() && holdsLines && !holdsLines())
+        FHotspotFileStamp.reset();
 }
 
 bool THSEditForm::MayOverwriteHotspotFile()
@@ -252,7 +257,7 @@ bool THSEditForm::MayOverwriteHotspotFile()
     // Only lines handed back reach the file.
     if (FHotspotFile.isEmpty() || !WithSave || !FChanged)
         return true;
-    if (TFileStamp::Of(FHotspotFile) == FHotspotFileStamp)
+    if (FHotspotFileStamp && TFileStamp::Of(FHotspotFile) == *FHotspotFileStamp)
         return true;
     return Dialogs().MessageDlg(FHotspotFile + QStringLiteral(" has been changed by another program since it was "
                                                               "opened. Overwrite it?"),
