@@ -56,8 +56,8 @@ void TZarnpickForms::MakeMainWindow()
     if (!FForms.ListBrowseMaps)
         return;
     FForms.ListBrowseMaps->EditHotspots = [](TCustomPictozones& pictozones, bool withSave, const QString& picturesDir,
-                                             const QString& hotspotFile) {
-        return ::EditHotspots(pictozones, withSave, picturesDir, hotspotFile);
+                                             const QString& hotspotFile, const std::function<bool()>& holdsFileLines) {
+        return ::EditHotspots(pictozones, withSave, picturesDir, hotspotFile, holdsFileLines);
     };
     // Its tree now, and the first map decoding on a worker while the window
     // is laid out and shown.

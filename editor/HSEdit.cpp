@@ -25,7 +25,8 @@
 
 QPointer<THSEditForm> HSEditForm;
 
-bool EditHotspots(TCustomPictozones& Images, bool WithSave, const QString& PicturesDir, const QString& HotspotFile)
+bool EditHotspots(TCustomPictozones& Images, bool WithSave, const QString& PicturesDir, const QString& HotspotFile,
+                  const std::function<bool()>& HoldsFileLines)
 {
     // The folder the caller passes changes nothing: the copy takes its
     // folder from Images.
@@ -34,8 +35,9 @@ bool EditHotspots(TCustomPictozones& Images, bool WithSave, const QString& Pictu
     auto editor = std::make_unique<THSEditForm>(nullptr, Images);
     HSEditForm = editor.get();
     editor->WithSave = WithSave;
-    // The lines the editor starts from are the file as it is now.
-    editor->SetHotspotFile(HotspotFile);
+    // A change another program made since the caller read its lines is
+    // one to ask about as well.
+    editor->SetHotspotFile(HotspotFile, HoldsFileLines);
     const int result = editor->ShowModal();
     if (!AcceptsEdits(result, editor->WithSave, editor->Changed()))
         return false;
@@ -95,6 +97,8 @@ void THSEditForm::CreateEditor(TCustomPictozones& source)
     // Sorted: a line equal to one already there, letter case aside, is
     // dropped; the first one stays.
     FWorkCopy->HotspotsDef().AddStrings(source.HotspotsDef().Lines());
+    // Saved to a file, the lines keep the encoding of the file they came from.
+    FWorkCopy->SetHotspotsEncoding(source.HotspotsEncoding());
     if (source.Picture().HasGraphic())
         FWorkCopy->SetPicture(source.Picture());
     FWorkCopy->SetPicturesDir(source.PicturesDir());
@@ -178,6 +182,9 @@ void THSEditForm::FormCloseQuery(bool& canClose)
 {
     if (ClosingByButton || !FChanged || !FWorkCopy)
         return;
+    // The button comes up while the question is open, where the picture
+    // never hears of it: a drag ends here, undone, whatever the answer.
+    AbandonDrag();
     if (WithSave) {
         const int answer = Dialogs().MessageDlg(QStringLiteral("Do you want to save changes to ") +
                                                     FWorkCopy->objectName() + QStringLiteral("?"),
@@ -224,20 +231,25 @@ void THSEditForm::FileSaveClick()
 
 bool THSEditForm::SaveAndExit()
 {
-    if (!MayOverwriteHotspotFile())
-        return false;
     // The hotspot in hand has no line until its drag ends: it goes back
     // where the press found it, and every other change is handed back.
+    // Before any question, whose answer may keep the editor open: the
+    // button comes up while it is asked.
     AbandonDrag();
+    if (!MayOverwriteHotspotFile())
+        return false;
     ClosingByButton = true;
     SetModalResult(mrOk);
     return true;
 }
 
-void THSEditForm::SetHotspotFile(const QString& path)
+void THSEditForm::SetHotspotFile(const QString& path, const std::function<bool()>& holdsLines)
 {
     FHotspotFile = path;
     FHotspotFileStamp = path.isEmpty() ? TFileStamp() : TFileStamp::Of(path);
+    // Compared after the stamp: a change in between shows in one or the other.
+    if (!path.isEmpty() && holdsLines && !holdsLines())
+        FHotspotFileStamp.reset();
 }
 
 bool THSEditForm::MayOverwriteHotspotFile()
@@ -245,7 +257,7 @@ bool THSEditForm::MayOverwriteHotspotFile()
     // Only lines handed back reach the file.
     if (FHotspotFile.isEmpty() || !WithSave || !FChanged)
         return true;
-    if (TFileStamp::Of(FHotspotFile) == FHotspotFileStamp)
+    if (FHotspotFileStamp && TFileStamp::Of(FHotspotFile) == *FHotspotFileStamp)
         return true;
     return Dialogs().MessageDlg(FHotspotFile + QStringLiteral(" has been changed by another program since it was "
                                                               "opened. Overwrite it?"),
@@ -311,6 +323,11 @@ bool THSEditForm::event(QEvent* event)
         FrameMargins() != FPlacedFrame) {
         FPlaceWhenFramed = false;
         GuardEvent([this] { PlaceAtFirstShow(); });
+    }
+    if (event->type() == QEvent::WindowBlocked) {
+        // A window opened over the editor takes the mouse: the release of
+        // the button that drags would never reach the picture.
+        GuardEvent([this] { AbandonDrag(); });
     }
     if (event->type() == QEvent::StatusTip) {
         GuardEvent([&] { HintToStatusBar(static_cast<QStatusTipEvent*>(event)->tip()); });

@@ -99,8 +99,10 @@ public:
     void FileCancelClick();
     // The hotspots file the accepted lines will be written to; Save And
     // Exit asks before it hands back lines over a file that another
-    // program changed after this call. Empty: no file to watch.
-    void SetHotspotFile(const QString& path);
+    // program changed after this call, or before it: holdsLines, asked
+    // once the file is stamped, tells whether the lines the editor started
+    // from are still what the file holds. Empty: no file to watch.
+    void SetHotspotFile(const QString& path, const std::function<bool()>& holdsLines = {});
     QString HotspotFile() const { return FHotspotFile; }
 
     // --- Drawing surface -----------------------------------------------------
@@ -349,7 +351,9 @@ private:
     bool FPlaceWhenFramed = false;
     QMargins FPlacedFrame;
     QString FHotspotFile;
-    TFileStamp FHotspotFileStamp;
+    // Nothing: the file differed from the lines already when the editor
+    // opened.
+    std::optional<TFileStamp> FHotspotFileStamp;
 
     // Controls.
     std::map<QString, QAction*> FActions;
@@ -384,6 +388,8 @@ extern QPointer<THSEditForm> HSEditForm;
 // caller's pictures folder; the editor takes its folder from images.
 // HotspotFile names the file the caller writes accepted lines to (empty
 // for none): Save And Exit asks before overwriting changes another
-// program made to it while the editor was open.
+// program made to it while the editor was open, or before, since Images'
+// lines were read: HoldsFileLines tells whether they are still what the
+// file holds (without it, they are taken to be).
 bool EditHotspots(TCustomPictozones& Images, bool WithSave, const QString& PicturesDir,
-                  const QString& HotspotFile = QString());
+                  const QString& HotspotFile = QString(), const std::function<bool()>& HoldsFileLines = {});

@@ -229,6 +229,10 @@ void THSEditForm::PaintBox1MouseMove(TShiftState shift, int x, int y)
     const QPoint p = ToPicture(QPoint(x, y));
     SetStatusText(2, QString::asprintf("X: %4d, Y: %4d", p.x(), p.y()));
     THotspotRecord& rec = FState.CurrentRegion;
+    // A drag lives as long as its button: without one held, the release
+    // went elsewhere (to a window opened over the picture, say).
+    if ((FState.Moving || FState.Resizing) && (shift & (ssLeft | ssRight | ssMiddle)) == 0)
+        AbandonDrag();
     if (FState.DrawingMode) {
         if (!InPictureArea(x, y, 0))
             return;

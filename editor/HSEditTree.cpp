@@ -114,6 +114,9 @@ void THSEditForm::DisplayTreeChange(THSTreeNode* node)
 {
     if (FillingTree || Closing || !FWorkCopy)
         return;
+    // The hotspot in hand goes back first: its drag is never carried over
+    // to the hotspot chosen now, and every node finds its line again.
+    AbandonDrag();
     FCoordinates->hide();
     FCoordinates->clear();
     FCoordinatesGroupBox->setTitle(QString());

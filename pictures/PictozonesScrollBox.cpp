@@ -257,6 +257,30 @@ void TPictozonesScrollBox::LoadHotSpotFile(const QString& fileName, bool freeReg
     });
 }
 
+bool TPictozonesScrollBox::HoldsHotSpotFile(const QString& fileName) const
+{
+    if (!FPictozones)
+        return false;
+    DistinctLines read;
+    try {
+        read = ReadDistinctLines(PicturesDir() + fileName, InputLimits().MaxHotspotFileBytes);
+    } catch (const Exception&) {
+        return false;
+    }
+    ConvertToMute(read.Lines);
+    // Sorted as the held lines are, dropping what they drop.
+    TStringList lines(true);
+    lines.AddStrings(read.Lines);
+    read.Lines.clear();
+    const TStringList& held = FPictozones->HotspotsDef();
+    if (lines.Count() != held.Count())
+        return false;
+    for (int i = 0; i < lines.Count(); ++i)
+        if (lines[i] != held[i])
+            return false;
+    return true;
+}
+
 void TPictozonesScrollBox::ConvertToMute(QStringList& lines) const
 {
     if (!FMute)

@@ -82,6 +82,11 @@ public:
     // rule), so that another reader of the file need not read it again.
     void LoadHotSpotFile(const QString& fileName, bool freeRegionsFirst,
                          const std::function<void(const DistinctLines& read)>& onRead = {});
+    // Whether the lines are the ones LoadHotSpotFile would take from the
+    // file (relative to PicturesDir) now; false for a file that cannot be
+    // read. So a writer of the lines can tell whether the file changed
+    // since they were read.
+    bool HoldsHotSpotFile(const QString& fileName) const;
     // The file's lines, each text once (equal lines are one definition);
     // appends the target name of every line to names, once per line that
     // carries it. A file that cannot be opened gives nothing; one of more

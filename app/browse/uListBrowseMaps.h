@@ -74,9 +74,10 @@ public:
 
     // Runs the hotspot editor on a picture component; true when the user
     // accepted changed definitions. hotspotFile is the file they will be
-    // saved to. Set by the start-up.
+    // saved to; holdsFileLines tells whether the component's lines are
+    // still what that file holds. Set by the start-up.
     std::function<bool(TCustomPictozones& pictozones, bool withSave, const QString& picturesDir,
-                       const QString& hotspotFile)>
+                       const QString& hotspotFile, const std::function<bool()>& holdsFileLines)>
         EditHotspots;
     // Asks for a new file name; nothing when cancelled. The text-entry
     // dialog unless a test says otherwise.

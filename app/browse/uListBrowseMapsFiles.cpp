@@ -31,10 +31,13 @@ void TListBrowseMaps::HotSpotEditActionExecute()
     // Without a hotspot file there is nowhere to keep the edited lines.
     if (!CurrentPictozone() || !EditHotspots || FTabControl1->currentIndex() < 0)
         return;
-    TPictozones& zones = *CurrentPictozone()->Pictozones();
+    TPictozonesScrollBox& box = *CurrentPictozone();
+    TPictozones& zones = *box.Pictozones();
     // The editor asks before its lines replace what another program wrote
-    // to the file meanwhile.
-    if (!EditHotspots(zones, true, zones.PicturesDir(), CurrentHsfPath()))
+    // to the file since the box read it.
+    const QString name = CurrentHsfName();
+    if (!EditHotspots(zones, true, zones.PicturesDir(), CurrentHsfPath(),
+                      [&box, &name] { return box.HoldsHotSpotFile(name); }))
         return;
     DisconnectList();
     struct Reconnect {

@@ -95,7 +95,8 @@ TEST_F(HotspotFiles, EditedHotspotsAreSavedInTheFilesEncoding)
         Reopen();
         ASSERT_EQ(ListNames(), QStringList{QStringLiteral("Köln")});
         // The editor hands back one hotspot more.
-        window->EditHotspots = [](TCustomPictozones& zones, bool, const QString&, const QString&) {
+        window->EditHotspots = [](TCustomPictozones& zones, bool, const QString&, const QString&,
+                                  const std::function<bool()>&) {
             zones.HotspotsDef().Add(QStringLiteral("Europe.bmp/Münster=-1;6,6;9,9;"));
             return true;
         };

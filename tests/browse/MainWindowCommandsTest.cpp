@@ -107,7 +107,7 @@ TEST_F(MainWindowCommands, ToolButtonAndMenuItemRunTheCommandOnceEach)
     ExpectEachRunsOnce("&Add File", window->SpeedButton10(), [&] { return asked; });
 
     int edited = 0;
-    window->EditHotspots = [&](TCustomPictozones&, bool, const QString&, const QString&) {
+    window->EditHotspots = [&](TCustomPictozones&, bool, const QString&, const QString&, const std::function<bool()>&) {
         ++edited;
         return false;
     };

@@ -8,6 +8,7 @@
 #include "gui/PaintBox.h"
 #include "gui/Shell.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -390,6 +391,115 @@ TEST_F(EditorOnMapCommands, SavingWhileAHotspotIsDraggedSavesEveryOtherChange)
         EXPECT_EQ(Texts(dialogs), c.CloseBox ? QStringList{"Do you want to save changes to ?"} : QStringList());
         zones.HotspotsDef().Clear();
         zones.HotspotsDef().AddStrings(before);
+    }
+}
+
+TEST_F(EditorOnMapCommands, ADragEndsWhenAQuestionOrWindowTakesTheMouseFromIt)
+{
+    // The button comes up while the question is open, so the picture never
+    // hears of it: the hotspot in hand goes back where the press found it,
+    // and nothing the pointer does afterwards moves it or another one.
+    const QString file = dir.filePath("watched.hsf");
+    struct Case {
+        const char* Name;
+        std::function<void(THSEditForm&)> Interrupt; // while the button is held
+    };
+    const std::vector<Case> interrupts = {
+        {"close box, Cancel",
+         [&](THSEditForm& e) {
+             dialogs.Answers = {mrCancel};
+             e.close();
+             EXPECT_TRUE(e.isVisible());
+         }},
+        {"Save And Exit over another program's change, No",
+         [&](THSEditForm& e) {
+             WriteBytes(file, "changed meanwhile\r\n");
+             dialogs.Answers = {mrNo};
+             e.FileSaveClick();
+             EXPECT_EQ(e.ModalResult(), mrNone);
+         }},
+        {"a window modal over the editor",
+         [&](THSEditForm&) {
+             QDialog question;
+             question.setWindowModality(Qt::ApplicationModal);
+             question.show();
+             question.hide();
+         }},
+        {"the release went elsewhere", [&](THSEditForm& e) { e.PaintBox1MouseMove(0, 80, 70); }},
+        {"another hotspot chosen in the tree", [&](THSEditForm& e) { e.SetSelectedNode(Node(e, "Reef")); }},
+    };
+    const QPoint presses[] = {{20, 20}, {10, 10}}; // inside Lake, on its first grab square
+    const QStringList before = zones.HotspotsDef().Lines();
+    const QStringList withKeep{"map.bmp/Cape=-2;150,50;190,90;10,10;", "map.bmp/Keep=3;60,60;90,60;90,90;",
+                               "map.bmp/Lake=-1;10,10;50,40;", "map.bmp/Reef=-3;100,20;140,60;",
+                               "other.bmp/Hill=4;0,0;30,0;30,30;0,30;"};
+    for (const Case& c : interrupts) {
+        for (const QPoint press : presses) {
+            SCOPED_TRACE(std::string(c.Name) + (press == presses[0] ? ", moving" : ", resizing"));
+            WriteBytes(file, "as opened\r\n");
+            dialogs.Messages.clear();
+            dialogs.Answers.clear();
+            dialogs.Inputs = {QString("Keep")};
+            const bool accepted = RunEditor(zones, [&](THSEditForm& e) {
+                e.SetHotspotFile(file);
+                DrawTriangle(e);
+                e.SetSelectedNode(Node(e, "Lake"));
+                e.PaintBox1MouseDown(TMouseButton::mbLeft, ssLeft, press.x(), press.y());
+                e.PaintBox1MouseMove(ssLeft, press.x() + 15, press.y() + 5);
+                ASSERT_TRUE(e.Busy());
+                c.Interrupt(e);
+                EXPECT_FALSE(e.Busy());
+                EXPECT_EQ(e.WorkCopy()->HotspotsDef().Lines(), withKeep);
+                // The pointer wanders without a button; another hotspot is
+                // chosen, the pointer wanders on and the picture is clicked.
+                e.PaintBox1MouseMove(0, 150, 95);
+                e.SetSelectedNode(Node(e, "Reef"));
+                e.PaintBox1MouseMove(0, 180, 95);
+                e.PaintBox1MouseDown(TMouseButton::mbLeft, ssLeft, 120, 40);
+                e.PaintBox1MouseUp(TMouseButton::mbLeft, 0, 120, 40);
+                EXPECT_EQ(e.WorkCopy()->HotspotsDef().Lines(), withKeep);
+                EXPECT_EQ(e.SelectedNode()->Text(), "Reef");
+                dialogs.Answers = {mrYes}; // over the changed file, when asked
+                e.FileSaveClick();
+            });
+            EXPECT_TRUE(accepted);
+            EXPECT_EQ(zones.HotspotsDef().Lines(), withKeep);
+            EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("; ").toStdString();
+            zones.HotspotsDef().Clear();
+            zones.HotspotsDef().AddStrings(before);
+        }
+    }
+}
+
+TEST_F(EditorOnMapCommands, SavingToAFileKeepsTheEncodingItsLinesWereReadIn)
+{
+    const QString file = dir.filePath("map.hsf");
+    const QByteArray folder = (dir.path() + "/\r\n").toUtf8();
+    struct Case {
+        const char* Name;
+        QByteArray Prefix; // before the lines, read and written
+        QByteArray Line;
+    };
+    const Case cases[] = {
+        {"Windows-1252", "", "map.bmp/K\xf6ln=-1;10,10;50,40;\r\n"},
+        {"UTF-8 with a byte-order mark", "\xef\xbb\xbf", "map.bmp/K\xc3\xb6ln=-1;10,10;50,40;\r\n"},
+        {"UTF-8", "", "map.bmp/K\xc3\xb6ln=-1;10,10;50,40;\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteBytes(file, c.Prefix + c.Line);
+        TPictozones read;
+        read.LoadHotspots(file);
+        read.SetPicturesDir(dir.path());
+        read.LoadPicture("map.bmp");
+        dialogs.Messages.clear();
+        RunEditor(read, [&](THSEditForm& e) {
+            dialogs.FileNames = {file};
+            dialogs.Answers = {mrYes}; // replace it
+            e.SaveToFileClick();
+        });
+        EXPECT_EQ(Texts(dialogs), QStringList{file + " already exists.\rDo you want to replace it?"});
+        EXPECT_EQ(ReadBytes(file), c.Prefix + folder + c.Line);
     }
 }
 

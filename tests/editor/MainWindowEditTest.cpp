@@ -36,8 +36,9 @@ protected:
     {
         window = std::make_unique<TListBrowseMaps>(forms, timers);
         // As the start-up wires it.
-        window->EditHotspots = [](TCustomPictozones& zones, bool withSave, const QString& dir, const QString& file) {
-            return EditHotspots(zones, withSave, dir, file);
+        window->EditHotspots = [](TCustomPictozones& zones, bool withSave, const QString& dir, const QString& file,
+                                  const std::function<bool()>& holdsFileLines) {
+            return EditHotspots(zones, withSave, dir, file, holdsFileLines);
         };
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -239,6 +240,73 @@ TEST_F(EditFromMainWindow, SaveAndExitAsksBeforeOverwritingAnotherProgramsChange
     }
 }
 
+TEST_F(EditFromMainWindow, SaveAndExitAsksAboutAChangeMadeBeforeTheEditorOpened)
+{
+    const QString file = ProgramFolder() + "Europe/Europe.hsf";
+    const QString question = file + " has been changed by another program since it was opened. Overwrite it?";
+    const QByteArray appended = QByteArray(kFile) + "Europe.bmp/Malta=-1;5,5;9,9;\r\n";
+    // What happens to the file after the main window read it.
+    const auto append = [&] { WriteBytes(file, appended); };
+    const auto remove = [&] { ASSERT_TRUE(QFile::remove(file)); };
+    const auto rewrite = [&] {
+        WriteBytes(file, kFile);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(2),
+                                  QFileDevice::FileModificationTime));
+    };
+    const auto rename = [&] { // this program's own change, in the list
+        QString name = "Iberia";
+        window->HotSpotList()->OnEdited(window->HotSpotList(), window->HotSpotList()->Item(1), name);
+    };
+    struct Case {
+        const char* Name;
+        std::function<void()> Before;
+        std::deque<int> Answers;
+        QStringList Asked;
+        bool StaysOpen;
+        std::optional<QByteArray> After; // the file then; nothing: no file
+    };
+    const std::vector<Case> cases = {
+        {"a line appended, No", append, {mrNo}, {question}, true, appended},
+        {"a line appended, Yes", append, {mrYes}, {question}, false, "Europe.bmp/Spain=-3;160,160;260,260;\r\n"},
+        {"removed, No", remove, {mrNo}, {question}, true, std::nullopt},
+        {"written again as it was", rewrite, {}, {}, false, "Europe.bmp/Spain=-3;160,160;260,260;\r\n"},
+        {"renamed in the list", rename, {}, {}, false, "Europe.bmp/Iberia=-3;160,160;260,260;\r\n"},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteBytes(file, kFile);
+        window->TabControl1Change();
+        c.Before();
+        dialogs.Messages.clear();
+        dialogs.Answers = c.Answers;
+        Edit([&](THSEditForm& editor) {
+            TStringList& lines = editor.WorkCopy()->HotspotsDef();
+            lines.Delete(lines.IndexOf("Europe.bmp/France=-1;50,50;150,150;"));
+            editor.SetModified(true);
+            editor.FileSaveClick();
+            EXPECT_EQ(editor.ModalResult() == mrNone, c.StaysOpen);
+        });
+        QStringList asked;
+        for (const RecordedMessage& m : dialogs.Messages) {
+            if (m.Text != "Missing Cursor file")
+                asked << m.Text;
+            if (m.Text == question) {
+                EXPECT_EQ(m.Type, TMsgDlgType::mtWarning);
+                EXPECT_EQ(m.Buttons, unsigned(mbYes | mbNo));
+            }
+        }
+        EXPECT_EQ(asked, c.Asked);
+        if (c.After) {
+            EXPECT_EQ(ReadBytes(file), *c.After);
+        } else {
+            EXPECT_FALSE(QFile::exists(file));
+        }
+    }
+}
+
 TEST_F(EditFromMainWindow, SavingToTheWatchedFileInTheEditorIsNoOtherProgramsChange)
 {
     const QString file = ProgramFolder() + "Europe/Europe.hsf";
@@ -300,6 +368,9 @@ TEST_F(EditFromMainWindow, BlankMapsAreSavedUnderTheFilesPictureNames)
               "Europe.bmp/France=-1;50,50;150,150;\r\nEurope.bmp/Italy=-1;300,10;350,90;\r\n"
               "Europe.bmp/Spain=-3;160,160;260,260;\r\n");
     EXPECT_EQ(Hit(320, 50), QStringList{"Italy"});
+    // The lines the box holds under the unlabelled names are the file's: nothing asked.
+    for (const RecordedMessage& m : dialogs.Messages)
+        EXPECT_EQ(m.Text, "Missing Cursor file");
 }
 
 TEST(EditorStartUp, TheStartUpMakesAnEditorNeverShownAndWiresTheMainWindow)

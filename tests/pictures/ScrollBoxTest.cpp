@@ -5,11 +5,13 @@
 #include "ZoomerPanel.h"
 #include "gui/PaintBox.h"
 
+#include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -307,6 +309,57 @@ TEST(ScrollBoxNames, TheUnlabelledRuleLeavesTheHeldNamesAsRead)
         EXPECT_EQ(box.IsHotspotIn("Na.me"), files);
         EXPECT_EQ(box.IsHotspotIn("Nm.me"), !files);
     }
+}
+
+// Whether the file still gives the lines the box read from it: what a
+// writer of the lines asks before it overwrites the file.
+TEST(ScrollBoxNames, HoldingAFilesLinesIsWhatLoadingItAgainWouldGive)
+{
+    QTemporaryDir dir;
+    const QByteArray read = "p.bmp/Lake=-1;1,1;5,5;\r\np.bmp/K\xc3\xb6ln=-1;2,2;6,6;\r\np.bmp/LAKE=-1;1,1;5,5;\r\n";
+    const auto with = [&](const QByteArray& from, const QByteArray& to) { return QByteArray(read).replace(from, to); };
+    struct Case {
+        const char* Name;
+        bool Mute;
+        std::optional<QByteArray> Now; // nothing: the file is gone
+        bool Holds;
+    };
+    const Case cases[] = {
+        {"untouched", false, read, true},
+        {"untouched, unlabelled pictures", true, read, true},
+        {"the same lines in another order, repeated, with other line ends", false,
+         "p.bmp/K\xc3\xb6ln=-1;2,2;6,6;\np.bmp/Lake=-1;1,1;5,5;\np.bmp/Lake=-1;1,1;5,5;\rp.bmp/LAKE=-1;1,1;5,5;", true},
+        {"the same lines in Windows-1252", false, with("\xc3\xb6", "\xf6"), true},
+        {"a line added", false, read + "p.bmp/Reef=-3;1,1;9,9;\r\n", false},
+        {"a line added, unlabelled pictures", true, read + "p.bmp/Reef=-3;1,1;9,9;\r\n", false},
+        {"a line taken away", false, with("p.bmp/Lake=-1;1,1;5,5;\r\n", ""), false},
+        {"a point changed", false, with("2,2;6,6;", "2,2;6,7;"), false},
+        {"only letter case changed", false, with("Lake", "lake"), false},
+        {"emptied", false, "", false},
+        {"gone", false, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteBytes(dir.filePath("m.hsf"), read);
+        TPictozonesScrollBox box;
+        box.SetPicturesDir(dir.path());
+        box.SetMute(c.Mute);
+        box.LoadHotSpotFile("m.hsf", true);
+        if (c.Now)
+            WriteBytes(dir.filePath("m.hsf"), *c.Now);
+        else
+            ASSERT_TRUE(QFile::remove(dir.filePath("m.hsf")));
+        EXPECT_EQ(box.HoldsHotSpotFile("m.hsf"), c.Holds);
+    }
+    // A file beyond the box's bound cannot be read, so cannot be held.
+    WriteBytes(dir.filePath("m.hsf"), read);
+    TPictozonesScrollBox box;
+    box.SetPicturesDir(dir.path());
+    box.LoadHotSpotFile("m.hsf", true);
+    TInputLimits limits = box.InputLimits();
+    limits.MaxHotspotFileBytes = 8;
+    box.SetInputLimits(limits);
+    EXPECT_FALSE(box.HoldsHotSpotFile("m.hsf"));
 }
 
 TEST(ScrollBoxNames, EnsureImageLoadedLoadsOnce)
