@@ -22,9 +22,18 @@ void ApplyTargetChecks(QStringList& excluded, const std::vector<TTargetCheck>& t
     };
     std::vector<Entry> entries;
     entries.reserve(std::size_t(excluded.size()) + targets.size());
-    // Keyed by views of the entries' and targets' texts, which stay put.
-    CaselessMap<Chain> chains;
+    // A chain per name, numbered by views of the entries' and targets'
+    // texts, which stay put.
+    CaselessNumbering names;
+    names.Reserve(excluded.size() + qsizetype(targets.size()));
+    std::vector<Chain> chains;
     chains.reserve(std::size_t(excluded.size()) + targets.size());
+    const auto chainOf = [&](const QString& name) -> Chain& {
+        const auto number = std::size_t(names.Add(name));
+        if (number == chains.size())
+            chains.emplace_back();
+        return chains[number];
+    };
     const auto append = [&](const QString& name, Chain& chain) {
         const qsizetype at = qsizetype(entries.size());
         entries.push_back({name});
@@ -35,17 +44,17 @@ void ApplyTargetChecks(QStringList& excluded, const std::vector<TTargetCheck>& t
         chain.Last = at;
     };
     for (const QString& name : std::as_const(excluded))
-        append(name, chains[name]);
+        append(name, chainOf(name));
     for (const TTargetCheck& target : targets) {
         if (!target.Checked) {
-            if (Chain& chain = chains[target.Name]; chain.First < 0)
+            if (Chain& chain = chainOf(target.Name); chain.First < 0)
                 append(target.Name, chain);
             continue;
         }
-        const auto found = chains.find(target.Name);
-        if (found == chains.end() || found->second.First < 0)
+        const qsizetype number = names.Find(target.Name);
+        if (number < 0 || chains[std::size_t(number)].First < 0)
             continue;
-        Chain& chain = found->second;
+        Chain& chain = chains[std::size_t(number)];
         Entry& first = entries[std::size_t(chain.First)];
         first.Held = false;
         chain.First = first.Next;

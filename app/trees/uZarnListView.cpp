@@ -335,16 +335,16 @@ void TZarnListView::AddItems(bool checked)
         const QSignalBlocker silentModel(model());
         // The exclusions looked up as IsExcluded compares, without a walk
         // through all of them for every name.
-        CaselessSet excluded;
+        CaselessNumbering excluded;
         if (FCheckedItems && checked) {
-            excluded.reserve(std::size_t(FController.ExcludedTargets.size()));
+            excluded.Reserve(FController.ExcludedTargets.size());
             for (const QString& name : std::as_const(FController.ExcludedTargets))
-                excluded.insert(name);
+                excluded.Add(name);
         }
         for (const QString& name : std::as_const(FNames)) {
             auto item = std::make_unique<TZarnListItem>(name);
             if (FCheckedItems)
-                item->SetChecked(checked && !excluded.contains(name));
+                item->SetChecked(checked && !excluded.Contains(name));
             addItem(item.release());
         }
     }

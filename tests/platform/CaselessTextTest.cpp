@@ -55,23 +55,56 @@ TEST(CaselessText, TextsThatCompareEqualHashAlike)
     EXPECT_EQ(QStringLiteral("\u03C3\u03C2").compare(QStringLiteral("\u03A3\u03A3"), Qt::CaseInsensitive), 0);
 }
 
-// A set finds a name exactly when a comparison with each of its entries
-// would.
-TEST(CaselessText, ASetFindsWhatAComparisonWithEachEntryFinds)
+// A set, and a numbering (without room reserved, so that it grows), find a
+// name exactly when a comparison with each of its entries would, and the
+// numbering gives each name the number of the first equal entry.
+TEST(CaselessText, LookUpsFindWhatAComparisonWithEachEntryFinds)
 {
     const QStringList names = Names();
     for (qsizetype held = 0; held <= names.size(); held += 3) {
         const QStringList entries = names.mid(0, held);
         CaselessSet set;
-        for (const QString& entry : entries)
+        CaselessNumbering numbering;
+        QStringList firsts; // the first of each run of equal entries
+        for (const QString& entry : entries) {
             set.insert(entry);
+            const qsizetype number = numbering.Add(entry);
+            const auto first = std::find_if(firsts.begin(), firsts.end(), [&](const QString& seen) {
+                return seen.compare(entry, Qt::CaseInsensitive) == 0;
+            });
+            EXPECT_EQ(number, first - firsts.begin()) << entry.toStdString();
+            if (first == firsts.end())
+                firsts.push_back(entry);
+        }
+        EXPECT_EQ(numbering.Size(), firsts.size());
         for (const QString& name : names) {
-            const bool compared = std::any_of(entries.begin(), entries.end(), [&](const QString& entry) {
+            const auto first = std::find_if(firsts.begin(), firsts.end(), [&](const QString& entry) {
                 return entry.compare(name, Qt::CaseInsensitive) == 0;
             });
+            const bool compared = first != firsts.end();
             EXPECT_EQ(set.contains(name), compared) << name.toStdString() << " among " << held;
+            EXPECT_EQ(numbering.Find(name), compared ? first - firsts.begin() : -1) << name.toStdString();
         }
     }
+}
+
+// Many names, with room reserved for some of them only.
+TEST(CaselessText, ANumberingGrowsAndKeepsItsNumbers)
+{
+    QStringList names;
+    for (int i = 0; i < 5000; ++i)
+        names.push_back(QStringLiteral("Place %1").arg(i));
+    CaselessNumbering numbering;
+    numbering.Reserve(100);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        ASSERT_EQ(numbering.Add(names[i]), i);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString upper = names[i].toUpper();
+        ASSERT_EQ(numbering.Find(upper), i);
+        ASSERT_EQ(numbering.Add(upper), i);
+    }
+    EXPECT_EQ(numbering.Size(), names.size());
+    EXPECT_EQ(numbering.Find(QStringLiteral("Place 5000")), -1);
 }
 
 } // namespace
