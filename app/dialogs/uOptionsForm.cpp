@@ -1,6 +1,7 @@
 #include "dialogs/uOptionsForm.h"
 
 #include "settings/MapFiles.h"
+#include "settings/TargetChecks.h"
 #include "trees/uHSFTreeView.h"
 #include "settings/uZarnController.h"
 
@@ -222,15 +223,14 @@ void TOptionsForm::ListChange(QObject* sender, TZarnListItem* item, TItemChange 
     if (!selected || THSFTreeView::IsFolder(selected))
         return;
     selected->SetCheckState(TCheckState::csChecked);
-    for (int i = 0; i < HotspotList->count(); ++i) {
-        const TZarnListItem* target = HotspotList->Item(i);
-        if (!target)
-            continue;
-        if (target->Checked())
-            FController.IncludeTarget(target->Caption());
-        else
-            FController.ExcludeTarget(target->Caption());
-    }
+    // All at once: one by one, each name would be looked for among all the
+    // exclusions, and a file of 100,000 names took minutes.
+    std::vector<TTargetCheck> targets;
+    targets.reserve(std::size_t(HotspotList->count()));
+    for (int i = 0; i < HotspotList->count(); ++i)
+        if (const TZarnListItem* target = HotspotList->Item(i))
+            targets.push_back({target->Caption(), target->Checked()});
+    ApplyTargetChecks(FController.ExcludedTargets, targets);
 }
 
 void TOptionsForm::SpeedButton1Click()

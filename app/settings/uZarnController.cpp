@@ -1,10 +1,13 @@
 #include "settings/uZarnController.h"
 
 #include "core/Exceptions.h"
+#include "core/FolderLock.h"
+#include "settings/ListChanges.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -32,6 +35,20 @@ QStringList ListFileLines(const QStringList& entries)
     QStringList lines = entries;
     lines.removeIf([](const QString& entry) { return entry.contains(u'\n') || entry.contains(u'\r'); });
     return lines;
+}
+
+// A copy holds the lock on the program folder only while it reads and
+// writes its two small list files.
+constexpr int kListLockTimeoutMs = 10000;
+
+// The lines of a list file; nothing when it cannot be read (missing).
+std::optional<TextLines> ReadListFile(const QString& fileName)
+{
+    try {
+        return ReadTextLines(fileName);
+    } catch (const EFOpenError&) {
+        return std::nullopt;
+    }
 }
 
 bool ContainsIgnoringCase(const QStringList& list, const QString& name)
@@ -156,6 +173,8 @@ struct TZarnController::TUserState {
     QStringList ExcludedTargets;
     TextEncoding SelectedEncoding;
     TextEncoding ExcludedEncoding;
+    QStringList SelectedAsFiled;
+    QStringList ExcludedAsFiled;
 };
 
 TZarnController::TUserState TZarnController::State() const
@@ -163,7 +182,8 @@ TZarnController::TUserState TZarnController::State() const
     return {UserName,      FRegistry.User(), ButtonWidth, ButtonFont,    ButtonFontColor,
             SelColor,      FaceColor,        NormalScroll, NormalZoom,   MusicFileName,
             MusicOn,       SoundOn,          QPL,          SPQ,          ClearedMaps,
-            SelectedFiles, ExcludedTargets,  FSelectedEncoding, FExcludedEncoding};
+            SelectedFiles, ExcludedTargets,  FSelectedEncoding, FExcludedEncoding,
+            FSelectedAsFiled, FExcludedAsFiled};
 }
 
 void TZarnController::Restore(const TUserState& state)
@@ -187,6 +207,8 @@ void TZarnController::Restore(const TUserState& state)
     ExcludedTargets = state.ExcludedTargets;
     FSelectedEncoding = state.SelectedEncoding;
     FExcludedEncoding = state.ExcludedEncoding;
+    FSelectedAsFiled = state.SelectedAsFiled;
+    FExcludedAsFiled = state.ExcludedAsFiled;
 }
 
 void TZarnController::SetUser(const QString& nameIn)
@@ -409,6 +431,9 @@ void TZarnController::SaveDifficulty()
 
 void TZarnController::LoadMapLists()
 {
+    // Without the lock (a folder that cannot be locked) the lists are
+    // still read, as they always were.
+    const FolderLock lock(FProgramFolder, kListLockTimeoutMs);
     AtomicFileBatch files;
     ReadMapLists(files);
     CommitTextFiles(files);
@@ -416,27 +441,54 @@ void TZarnController::LoadMapLists()
 
 void TZarnController::ReadMapLists(AtomicFileBatch& files)
 {
-    try {
-        const TextLines selected = ReadTextLines(SelectedListFile());
-        SelectedFiles = selected.Lines;
-        FSelectedEncoding = selected.Encoding;
-        const TextLines excluded = ReadTextLines(ExcludedListFile());
-        ExcludedTargets = excluded.Lines;
-        FExcludedEncoding = excluded.Encoding;
-    } catch (const EFOpenError&) {
-        // A missing list keeps what is held.
+    const std::optional<TextLines> selected = ReadListFile(SelectedListFile());
+    const std::optional<TextLines> excluded = ReadListFile(ExcludedListFile());
+    // A missing list keeps what is held; without ".hsl", ".exl" is not
+    // taken either.
+    if (selected) {
+        SelectedFiles = selected->Lines;
+        FSelectedEncoding = selected->Encoding;
+        if (excluded) {
+            ExcludedTargets = excluded->Lines;
+            FExcludedEncoding = excluded->Encoding;
+        }
     }
-    if (!SelectedFiles.isEmpty())
+    FSelectedAsFiled = selected ? selected->Lines : QStringList();
+    FExcludedAsFiled = excluded ? excluded->Lines : QStringList();
+    if (!SelectedFiles.isEmpty()) {
         PrepareMapLists(files);
-    else
+        FSelectedAsFiled = ListFileLines(SelectedFiles);
+        FExcludedAsFiled = ListFileLines(ExcludedTargets);
+    } else {
         SelectedFiles = AllHsfFiles;
+    }
 }
 
 void TZarnController::SaveMapLists()
 {
+    const FolderLock lock(FProgramFolder, kListLockTimeoutMs);
+    if (!lock.Locked())
+        throw EFCreateError(QStringLiteral("Cannot create file %1: %2").arg(SelectedListFile(), lock.Error()));
+    // A file that cannot be read now is taken as this copy left it.
+    const std::optional<TextLines> selectedNow = ReadListFile(SelectedListFile());
+    const std::optional<TextLines> excludedNow = ReadListFile(ExcludedListFile());
+    const QStringList selected = MergeListChanges(
+        FSelectedAsFiled, SelectedFiles, selectedNow ? selectedNow->Lines : FSelectedAsFiled, Qt::CaseSensitive);
+    const QStringList excluded = MergeListChanges(
+        FExcludedAsFiled, ExcludedTargets, excludedNow ? excludedNow->Lines : FExcludedAsFiled, Qt::CaseInsensitive);
+    const TextEncoding selectedEncoding = selectedNow ? selectedNow->Encoding : FSelectedEncoding;
+    const TextEncoding excludedEncoding = excludedNow ? excludedNow->Encoding : FExcludedEncoding;
     AtomicFileBatch files;
-    PrepareMapLists(files);
+    // After a failure on ".hsl", ".exl" is not tried.
+    PrepareTextLines(files, SelectedListFile(), ListFileLines(selected), selectedEncoding);
+    PrepareTextLines(files, ExcludedListFile(), ListFileLines(excluded), excludedEncoding);
     CommitTextFiles(files);
+    SelectedFiles = selected;
+    ExcludedTargets = excluded;
+    FSelectedEncoding = selectedEncoding;
+    FExcludedEncoding = excludedEncoding;
+    FSelectedAsFiled = ListFileLines(selected);
+    FExcludedAsFiled = ListFileLines(excluded);
 }
 
 void TZarnController::PrepareMapLists(AtomicFileBatch& files) const

@@ -90,10 +90,16 @@ public:
     void LoadDifficulty();
     void SaveDifficulty();
     // Reads the list files; when the selection is not empty, saves both
-    // again (only a file that would change is written).
+    // again (only a file that would change is written). Under a lock on the
+    // program folder when it can be had, so what is written back is never
+    // what a file held before another copy saved it.
     void LoadMapLists();
     // Both list files or neither; only a file that would change is written.
-    // Throws EFCreateError naming the file.
+    // Under a lock on the program folder, each file is read again and gets
+    // only what changed in its list since this copy last read or wrote it,
+    // so another copy's changes saved meanwhile stay; the lists then hold
+    // what was saved. Throws EFCreateError naming the file (the first one
+    // when the lock cannot be had), the lists and files left as they were.
     void SaveMapLists();
 
     // Plays Sounds/<name>.wav of the program folder when sounds are on.
@@ -118,6 +124,10 @@ private:
     QString FProgramFolder;
     TextEncoding FSelectedEncoding = TextEncoding::Utf8;
     TextEncoding FExcludedEncoding = TextEncoding::Utf8;
+    // What the list files held when this copy last read or wrote them (a
+    // missing file: nothing): SaveMapLists saves the changes since.
+    QStringList FSelectedAsFiled;
+    QStringList FExcludedAsFiled;
 };
 
 // Opens and closes an activation bracket of the registry, also when an

@@ -1,6 +1,7 @@
 #include "trees/uZarnListView.h"
 
 #include "HotspotLines.h"
+#include "core/CaselessText.h"
 #include "core/Exceptions.h"
 #include "core/FoldedTextSet.h"
 #include "gui/Dialogs.h"
@@ -332,10 +333,18 @@ void TZarnListView::AddItems(bool checked)
         // every one of a hundred thousand names; the list is new, so it
         // hears of them as of a new model, once.
         const QSignalBlocker silentModel(model());
+        // The exclusions looked up as IsExcluded compares, without a walk
+        // through all of them for every name.
+        CaselessNumbering excluded;
+        if (FCheckedItems && checked) {
+            excluded.Reserve(FController.ExcludedTargets.size());
+            for (const QString& name : std::as_const(FController.ExcludedTargets))
+                excluded.Add(name);
+        }
         for (const QString& name : std::as_const(FNames)) {
             auto item = std::make_unique<TZarnListItem>(name);
             if (FCheckedItems)
-                item->SetChecked(checked && !FController.IsExcluded(name));
+                item->SetChecked(checked && !excluded.Contains(name));
             addItem(item.release());
         }
     }

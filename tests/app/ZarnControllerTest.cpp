@@ -2,14 +2,18 @@
 #include "OtherUser.h"
 #include "QtPrinters.h"
 #include "TestFiles.h"
+#include "core/FolderLock.h"
 #include "settings/uZarnController.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -463,6 +467,29 @@ TEST_F(Controller, TwoCopiesKeepEachOthersDifferentOptions)
     EXPECT_EQ(std::pair(c->SPQ, c->QPL), std::pair(5, 4));
     EXPECT_EQ(std::pair(c->SoundOn, c->NormalScroll), std::pair(false, true));
     EXPECT_EQ(std::pair(c->ButtonWidth, c->FaceColor), std::pair(150, TColor(0x123456)));
+}
+
+// Showing the selected-hotspots dialog reads the list files and writes
+// them back: it waits while another copy holds the lock to save its own, and
+// reads what that copy saved, instead of writing the files as they were
+// over it.
+TEST_F(Controller, ReadingTheListFilesWaitsForAnotherCopysSave)
+{
+    WriteBytes(Folder() + "default.hsl", "/m/a.hsf\r\n");
+    WriteBytes(Folder() + "default.exl", "Peru\r\n");
+    auto c = Make();
+    std::promise<void> locked;
+    std::thread otherCopy([&] {
+        const FolderLock lock(programDir.path(), 10000);
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WriteBytes(Folder() + "default.exl", "Peru\r\nChile\r\n");
+    });
+    locked.get_future().wait();
+    c->LoadMapLists();
+    otherCopy.join();
+    EXPECT_EQ(c->ExcludedTargets, (QStringList{"Peru", "Chile"}));
+    EXPECT_EQ(ReadBytes(Folder() + "default.exl"), "Peru\r\nChile\r\n");
 }
 
 // A name with a line break would come back from a list file as two other

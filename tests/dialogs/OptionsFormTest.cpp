@@ -255,6 +255,53 @@ TEST_F(OptionsForm, CheckingATargetOfAnUncheckedFileChecksTheFileAndExcludesTheO
     EXPECT_EQ(controller->SelectedFiles, (QStringList{Africa(), Europe()}));
 }
 
+// Two copies of the program on one program folder, each with the dialog
+// open: each OK puts only what its dialog changed into the list files as
+// they are then, so neither copy loses the other's choices.
+TEST_F(OptionsForm, TwoCopiesKeepEachOthersChoices)
+{
+    WriteStore(kAnnaForms); // europe selected in the tree
+    WriteBytes(Folder() + "anna.hsl", Lines(AllFiles()));
+    WriteBytes(Folder() + "anna.exl", "Volga\r\n");
+    Open();
+    TKxReg otherStore(storePath, "Zarnpick");
+    otherStore.SetRootKey(TRootKey::HKeyLocalMachine);
+    otherStore.SetGroup("Software");
+    otherStore.SetCompany("Brightmoor");
+    otherStore.SetApplication("Zarnpick");
+    TZarnController otherSettings(otherStore, Folder());
+    TOptionsForm other(otherSettings, otherStore);
+    other.show();
+    auto& otherTree = Child<THSFTreeView>(other, "MapTree");
+    auto& otherList = Child<TZarnListView>(other, "HotspotList");
+    ASSERT_EQ(otherList.FileName(), Europe());
+
+    // This copy leaves Alps and the africa file out.
+    List().Item(0)->SetChecked(false);
+    Tree().Item(2)->setData(0, Qt::CheckStateRole, Qt::Unchecked);
+    Click("OkButton");
+    ASSERT_EQ(ReadBytes(Folder() + "anna.exl"), "Volga\r\nAlps\r\n");
+    ASSERT_EQ(ReadBytes(Folder() + "anna.hsl"), Lines({East(), Europe()}));
+
+    // The other one leaves Danube and the east file out and takes Volga in.
+    otherList.Item(1)->SetChecked(false);
+    otherTree.SetSelected(otherTree.Item(4));
+    ASSERT_EQ(otherList.Item(0)->Caption(), "Volga");
+    otherList.Item(0)->SetChecked(true);
+    otherTree.Item(4)->setData(0, Qt::CheckStateRole, Qt::Unchecked);
+    QTest::mouseClick(&Child<QPushButton>(other, "OkButton"), Qt::LeftButton);
+
+    EXPECT_EQ(ReadBytes(Folder() + "anna.exl"), "Danube\r\nAlps\r\n");
+    EXPECT_EQ(ReadBytes(Folder() + "anna.hsl"), Lines({Europe()}));
+    EXPECT_EQ(otherSettings.ExcludedTargets, (QStringList{"Danube", "Alps"}));
+    EXPECT_EQ(otherSettings.SelectedFiles, QStringList{Europe()});
+    // Shown again, the first copy's dialog shows both.
+    form->show();
+    EXPECT_EQ(CheckedFiles(), QStringList{Europe()});
+    Select(5);
+    EXPECT_EQ(Items(), (QStringList{"-Alps", "-Danube", "Rhine"}));
+}
+
 TEST_F(OptionsForm, AFolderSelectedKeepsTheListOfTheFileShownBefore)
 {
     WriteStore(kAnnaForms);
