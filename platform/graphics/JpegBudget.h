@@ -32,17 +32,19 @@
 //     sequential file) and for an arithmetic-coded one the most binary
 //     decisions its header allows (a DC difference takes up to 32, an AC
 //     coefficient up to 33, a refinement position up to 3), about
-//     JpegDecisionWork each. Huffman data pays for its own symbols: every one costs at
-//     least a bit of data. Arithmetic coding does not: a decision can cost
-//     a thousandth of a bit, and libjpeg feeds zeros once a scan's data
-//     ends, so a scan of a few bytes can decode every block at its worst
-//     (alternating DC values, the last coefficient of every block set).
-//   All this may come to JpegWorkRatio times the work of a normal
+//     JpegDecisionWork each. Huffman data pays for its own symbols: every
+//     one costs at least a bit of data. Arithmetic coding does not: a
+//     decision can cost far less than a bit, and libjpeg feeds zeros once
+//     a scan's data ends, so a scan of a few bytes can decode every block
+//     at its worst (alternating DC values, the last coefficient of every
+//     block set, the largest coefficients).
+//   All this may come to 1.5 times the work of a normal
 //   progressive picture of the same width and height (JpegNormalWork per
 //   8 x 8 pixels: three components at full resolution, its Huffman data
 //   decoded) beyond JpegFreeWork; the bytes of an arithmetic-coded file's
-//   scans pay JpegArithmeticByteWork each beyond that, which a picture of
-//   ordinary detail brings (cjpeg's defaults: 4:2:0, quality 75). The
+//   scans pay JpegArithmeticByteWork each beyond that: cjpeg's defaults
+//   (4:2:0, one scan) need about 0.2 bits per pixel, a progressive script
+//   1.4, 4:4:4 2.6, CMYK 4.2; flatter pictures are refused. The
 //   check is made from the headers before anything is decoded, and again
 //   as libjpeg reads each scan, so the decoder stops before a scan that
 //   would overspend.
