@@ -3,15 +3,21 @@
 // out of all proportion to their data, a run-length bitmap ending after a
 // row), each decoded or refused as the program would, and a real map of
 // the worst one's size decoded beside it. A hostile file should never cost
-// more than a genuine picture of the size it claims. Apart, the scan bomb
-// of the corpus (8000 x 8000, refinement scans of 12 bytes): refused as it
-// is, refused with its padding moved into its data, and cut to as many
-// scans as the budget lets through, against a normal progressive decode
-// of its size and sampling.
+// more than a genuine picture of the size it claims. Apart, the scan bombs
+// of 8000 x 8000 pixels: the corpus's (refinement scans of 12 bytes) as it
+// is and with its padding moved into its data; the arithmetic-coded ones
+// of four components (the DC scan repeated with DC values alternating,
+// refinements over blocks whose last coefficient is set, one sequential
+// scan of the largest coefficients), refused; each kind cut to the most
+// the budget lets through, with real data in every block, decoded; and a
+// picture of cjpeg's defaults, arithmetic-coded: all against a normal
+// progressive decode of their size with colour at full resolution.
 
+#include "JpegBombs.h"
 #include "MapPicture.h"
 #include "graphics/GraphicLoader.h"
 #include "graphics/JpegBudget.h"
+#include "graphics/JpegScans.h"
 
 #include "core/Exceptions.h"
 
@@ -181,15 +187,39 @@ QByteArray RebuiltScanBomb(int refinements, qsizetype paddingInData)
     return bomb + QByteArray("\xFF\xD9", 2);
 }
 
-// How many refinements the budget lets through: the bomb's scans cost, for
-// each of its 3 x 1,000,000 blocks, a DC scan over all three components,
-// then a first AC scan over each and refinements over the luma's.
-int RefinementsWithinBudget(QSize size)
+// The bomb's scans from `first` on repeated until one more would cost
+// beyond the budget (see JpegBudget.h): frame work plus perScan for each,
+// the arithmetic-coded data paying its share. At least one.
+QByteArray CutToBudget(const QByteArray& bomb, size_t first, qint64 frameWork, qint64 perScan, int& repeats)
 {
-    const qint64 blocks = qint64(size.width() / 8) * (size.height() / 8);
-    const qint64 budget = JpegScanBudget(3 * blocks);
-    const qint64 spent = 3 * blocks * JpegScanBlockWork(true, 0, 0, 0) + 3 * blocks * JpegScanBlockWork(true, 1, 63, 0);
-    return int((budget - spent) / (blocks * JpegScanBlockWork(true, 1, 63, 1)));
+    const jpeg_bombs::JpegParts parts = jpeg_bombs::SplitScans(bomb);
+    QByteArray fixed = parts.Head;
+    for (size_t i = 0; i < first; ++i)
+        fixed += parts.Scans[i];
+    QByteArray repeated;
+    for (size_t i = first; i < parts.Scans.size(); ++i)
+        repeated += parts.Scans[i];
+    const auto build = [&](int n) { return fixed + repeated.repeated(n) + QByteArray("\xFF\xD9", 2); };
+    const auto fits = [&](int n) {
+        const QByteArray data = build(n);
+        const qint64 bytes = WalkJpegScans(data, ScanDataStart(data), 500).EntropyBytes;
+        return frameWork + n * perScan <= JpegWorkBudget(8000, 8000, bytes);
+    };
+    repeats = 1;
+    while (fits(repeats + 1))
+        ++repeats;
+    return build(repeats);
+}
+
+// A map written as cjpeg writes it by default, arithmetic-coded: 4:2:0,
+// quality 75, one scan.
+QByteArray ArithmeticMap(QSize size)
+{
+    const QImage map = bench::MapPicture(size.width(), size.height());
+    return CompressedJpeg(
+        size.width(), size.height(), 4, Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB,
+        [](jpeg_compress_struct& info) { info.arith_code = TRUE; },
+        [&map](int y) { return const_cast<JSAMPLE*>(map.constScanLine(y)); });
 }
 
 // A map of the given size written by libjpeg's simple progression with
@@ -291,12 +321,34 @@ int main(int argc, char** argv)
 
     const std::vector<Input> hostile = HostileInputs();
     const QSize bombSize(8000, 8000);
-    const int refinements = RefinementsWithinBudget(bombSize);
+    const int side = bombSize.width();
+    constexpr qsizetype padding = 30000; // zeros in the data that pay for the pixels
+    constexpr qint64 blocks = 1000 * 1000; // per component
+    // Cut to the budget, with real data in every block: the DC scan over
+    // the four components; refinements of one component over 1..63 after
+    // first scans of coefficient 63 alone.
+    const qint64 frameWork = JpegFrameWork(4 * blocks, side, side, true);
+    const qint64 dcScan = 4 * blocks * JpegScanBlockWork({true, true, 0, 0, 0});
+    int dcScans = 0;
+    const QByteArray dcCut = CutToBudget(jpeg_bombs::AlternatingDcBomb(side, side, 2, padding), 1, frameWork + dcScan, dcScan, dcScans);
+    ++dcScans; // the first, with the padding
+    int refinements = 0;
+    const qint64 refinementFrame = frameWork + 4 * blocks * (JpegScanBlockWork({true, true, 0, 0, 0}) + JpegScanBlockWork({true, true, 63, 63, 0}));
+    const QByteArray refinementCut = CutToBudget(jpeg_bombs::LastCoefficientBomb(side, side, 1, padding, 63, 1), 5, refinementFrame,
+                                                 blocks * JpegScanBlockWork({true, true, 1, 63, 1}), refinements);
+    const std::string dcCutName = "arithmetic DC bomb cut to the budget (" + std::to_string(dcScans) + " scans)";
+    const std::string refinementCutName = "arithmetic refinement bomb cut to the budget (" + std::to_string(refinements) + " of 1..63)";
     const std::vector<Input> bombs{
         {"scan bomb 8000 x 8000, zeros after its end marker", GraphicKind::Jpeg, CorpusFile(ScanBombFile), bombSize},
         {"scan bomb 8000 x 8000, zeros in its data", GraphicKind::Jpeg, RebuiltScanBomb(87, 30000), bombSize},
-        {"scan bomb 8000 x 8000 cut to the budget", GraphicKind::Jpeg, RebuiltScanBomb(refinements, 30000), bombSize},
+        {"arithmetic DC bomb 8000 x 8000, 28 scans", GraphicKind::Jpeg, jpeg_bombs::AlternatingDcBomb(side, 8, 28, padding), bombSize},
+        {"arithmetic refinement bomb 8000 x 8000, 4 rounds", GraphicKind::Jpeg, jpeg_bombs::LastCoefficientBomb(side, 8, 4, padding), bombSize},
+        {"arithmetic sequential bomb 8000 x 8000", GraphicKind::Jpeg, jpeg_bombs::SequentialArithmeticBomb(side, 8, padding), bombSize},
+        {dcCutName, GraphicKind::Jpeg, dcCut, bombSize},
+        {refinementCutName, GraphicKind::Jpeg, refinementCut, bombSize},
+        {"arithmetic-coded map 8000 x 8000, cjpeg's defaults", GraphicKind::Jpeg, ArithmeticMap(bombSize), bombSize},
     };
+    constexpr size_t refusedBombs = 5;
     const std::string fullResolution = NormalName(bombSize) + ", colour at full resolution";
     // The claimed sizes within the default limit, decoded from real maps.
     std::vector<Input> normal{{fullResolution, GraphicKind::Jpeg, FullResolutionProgressiveMap(bombSize), bombSize}};
@@ -340,19 +392,21 @@ int main(int argc, char** argv)
     const auto normalTime = reporter.Medians.find(NormalName(bombSize));
     const auto fullTime = reporter.Medians.find(fullResolution);
     double slowestRefusal = -1;
-    for (size_t i = 0; i + 1 < bombs.size(); ++i)
+    for (size_t i = 0; i < refusedBombs; ++i)
         if (reporter.CpuMedians.count(bombs[i].Name))
             slowestRefusal = std::max(slowestRefusal, reporter.CpuMedians[bombs[i].Name]);
     if (slowestRefusal < 0 || normalTime == reporter.Medians.end() || fullTime == reporter.Medians.end()) {
         std::printf("scan bombs: n/a (a run is missing)\n");
     } else {
         std::printf("%s: %.1f ms; %s: %.1f ms\n", normalTime->first.c_str(), normalTime->second, fullTime->first.c_str(), fullTime->second);
-        std::printf("scan bombs refused: the slower in %.3f ms of CPU (target <= 500 ms) / normal decode: %.5f\n",
-                    slowestRefusal, slowestRefusal / normalTime->second);
-        const auto within = reporter.Medians.find(bombs.back().Name);
-        if (within != reporter.Medians.end())
-            std::printf("scan bomb cut to the budget (%d refinement scans): %.1f ms / normal decode at full resolution: %.3f\n",
-                        refinements, within->second, within->second / fullTime->second);
+        std::printf("scan bombs refused: the slowest in %.3f ms of CPU (target <= 500 ms) / normal decode: %.5f\n",
+                    slowestRefusal, slowestRefusal / fullTime->second);
+        for (size_t i = refusedBombs; i < bombs.size(); ++i) {
+            const auto decoded = reporter.Medians.find(bombs[i].Name);
+            if (decoded != reporter.Medians.end())
+                std::printf("%s, %lld bytes: %.1f ms / normal decode at full resolution: %.3f (target <= 1.5)\n", bombs[i].Name.c_str(),
+                            static_cast<long long>(bombs[i].Data.size()), decoded->second, decoded->second / fullTime->second);
+        }
     }
     benchmark::Shutdown();
     return 0;

@@ -2,11 +2,12 @@
 // How much decoding work a JPEG may ask for.
 //
 // Decoding costs time in proportion to the picture's pixels, and for files
-// of several scans (progressive ones) also to the pixels every scan goes
-// over, while the compressed data behind them can be tiny: 388 bytes can
-// claim 21 megapixels (half a second and 150 MB), a few kilobytes of empty
-// scans can have a picture gone over 500 times. So, beyond small free
-// allowances, the data pays for the pixels and the pixels for the scans:
+// of several scans also to the blocks every scan goes over, while the
+// compressed data behind them can be tiny: 388 bytes can claim 21
+// megapixels, a few kilobytes of scans can have a picture gone over
+// hundreds of times, and arithmetic coding can have a block decoded bit by
+// bit for next to no data. So, beyond small free allowances, the data pays
+// for the pixels and the work is bounded by that of a normal picture:
 //
 // - Pixels: at most JpegFreePixels + 2048 per byte of scan data (the
 //   compressed data of the scans up to the end-of-image marker; headers,
@@ -16,22 +17,37 @@
 //   8 x 8 block of its first scan, so never less than a byte per 512
 //   pixels: only files cut to below a quarter of the least any picture of
 //   their size needs are refused. Files cut short above that still show as
-//   far as their data goes. Arithmetic coding can beat a bit per block;
-//   such files (rare, shown by few programs) of nearly one flat colour may
-//   be refused.
-// - Scans: each costs, for every 8 x 8 block it covers, about as much as
-//   going over JpegBlockWork coefficient positions, plus the positions it
-//   decodes: 1 for DC, its band Ss..Se for a first AC scan, and 1..Se for an
-//   AC refinement (arithmetic decoding looks back over the block up to Se
-//   whatever the band); 64 in a sequential file. Measured on hostile scans
-//   of no data (arithmetic refinements, fed zeros) and on real ones, a unit
-//   takes about the same time either way. Together the scans may cost
-//   JpegMaxScanPasses passes over every block (a pass: JpegBlockWork + 64)
-//   beyond JpegFreeScanWork. The standard script of libjpeg (cjpeg, Qt,
-//   GIMP) costs 3.6 passes on the luma, mozjpeg's searched ones up to 4.4.
-//   All scans are charged from their headers before any is decoded, and
-//   again while libjpeg reads them, so the decoder stops before a scan
-//   that would overspend.
+//   far as their data goes.
+// - Work: estimated from the frame and the scan headers before any pixel
+//   is decoded, in units of about a nanosecond of libjpeg-turbo on the
+//   machine the weights were measured on (bench_hostile_pictures):
+//   * every block of every component: its inverse DCT and upsampling
+//     (JpegOutputBlockWork), every pixel its colour conversion
+//     (JpegOutputPixelWork); in a file of several scans every block also
+//     has its place in libjpeg's coefficient buffer, 128 bytes that are
+//     mapped, zeroed and read back (JpegBufferBlockWork);
+//   * every scan, for each block it covers: JpegBlockWork, plus for a
+//     Huffman-coded scan the coefficient positions it goes over (1 for DC,
+//     its band for a first AC scan, 1..Se for an AC refinement, 64 in a
+//     sequential file) and for an arithmetic-coded one the most binary
+//     decisions its header allows (a DC difference takes up to 32, an AC
+//     coefficient up to 33, a refinement position up to 3), about
+//     JpegDecisionWork each. Huffman data pays for its own symbols: every
+//     one costs at least a bit of data. Arithmetic coding does not: a
+//     decision can cost far less than a bit, and libjpeg feeds zeros once
+//     a scan's data ends, so a scan of a few bytes can decode every block
+//     at its worst (alternating DC values, the last coefficient of every
+//     block set, the largest coefficients).
+//   All this may come to 1.5 times the work of a normal
+//   progressive picture of the same width and height (JpegNormalWork per
+//   8 x 8 pixels: three components at full resolution, its Huffman data
+//   decoded) beyond JpegFreeWork; the bytes of an arithmetic-coded file's
+//   scans pay JpegArithmeticByteWork each beyond that: cjpeg's defaults
+//   (4:2:0, one scan) need about 0.2 bits per pixel, a progressive script
+//   1.4, 4:4:4 2.6, CMYK 4.2; flatter pictures are refused. The
+//   check is made from the headers before anything is decoded, and again
+//   as libjpeg reads each scan, so the decoder stops before a scan that
+//   would overspend.
 
 #include "core/InputLimits.h"
 
@@ -40,23 +56,41 @@
 // Pixels decoded whatever the data: 2048 x 2048, a tenth of a second.
 inline constexpr qint64 JpegFreePixels = qint64(1) << 22;
 inline constexpr qint64 JpegPixelsPerScanByte = 2048;
+
+// Work weights (see above).
 inline constexpr qint64 JpegBlockWork = 16;
-inline constexpr qint64 JpegPassWork = JpegBlockWork + 64;
-inline constexpr qint64 JpegMaxScanPasses = 6;
-// Scans over small pictures are free up to four passes over a free-sized
-// grey one.
-inline constexpr qint64 JpegFreeScanWork = 4 * JpegPassWork * (JpegFreePixels / 64);
+inline constexpr qint64 JpegDecisionWork = 3;
+inline constexpr qint64 JpegOutputBlockWork = 250;
+inline constexpr qint64 JpegOutputPixelWork = 5;
+inline constexpr qint64 JpegBufferBlockWork = 500;
+inline constexpr qint64 JpegNormalWork = 3200;
+inline constexpr qint64 JpegWorkRatioTimes2 = 3; // 1.5
+inline constexpr qint64 JpegArithmeticByteWork = 256;
+// A quarter of a normal picture of the free pixels.
+inline constexpr qint64 JpegFreeWork = JpegNormalWork * (JpegFreePixels / 64) / 4;
 
 // The most pixels a picture with scanBytes of scan data may have.
 qint64 JpegPixelBudget(qint64 scanBytes);
 
-// The work of a scan in each block it covers (see above); Ss, Se and Ah
-// as its header gives them.
-qint64 JpegScanBlockWork(bool progressive, int Ss, int Se, int Ah);
+// What a scan header asks of the decoder.
+struct JpegScanKind {
+    bool Progressive = false;
+    bool Arithmetic = false;
+    int Ss = 0;
+    int Se = 63;
+    int Ah = 0;
+};
 
-// The most work the scans may cost together, for a picture whose
-// components hold blocks 8 x 8 blocks.
-qint64 JpegScanBudget(qint64 blocks);
+// The work of a scan in each block it covers (see above).
+qint64 JpegScanBlockWork(const JpegScanKind& scan);
+
+// The work of the frame whatever its scans: blocks of all components,
+// width x height pixels, several scans or one.
+qint64 JpegFrameWork(qint64 blocks, qint64 width, qint64 height, bool multiScan);
+
+// The most work a picture of width x height pixels may cost, with
+// arithmeticBytes of arithmetic-coded scan data (0 for Huffman coding).
+qint64 JpegWorkBudget(qint64 width, qint64 height, qint64 arithmeticBytes);
 
 // libjpeg's working memory beside our picture: the coefficient buffer of a
 // progressive 4:4:4 picture needs 6 bytes per pixel, plus block padding.

@@ -82,7 +82,7 @@ qint64 WorkOfCurrentScan(const jpeg_decompress_struct& info)
     qint64 blocks = 0;
     for (int i = 0; i < info.comps_in_scan; ++i)
         blocks += BlocksOf(*info.cur_comp_info[i]);
-    return blocks * JpegScanBlockWork(info.progressive_mode, info.Ss, info.Se, info.Ah);
+    return blocks * JpegScanBlockWork({bool(info.progressive_mode), bool(info.arith_code), info.Ss, info.Se, info.Ah});
 }
 
 // The same for a scan header found ahead of libjpeg. A component the frame
@@ -100,7 +100,7 @@ qint64 WorkOfScan(const jpeg_decompress_struct& info, const JpegScanHeader& scan
                 component = BlocksOf(info.comp_info[c]);
         blocks += component;
     }
-    return blocks * JpegScanBlockWork(info.progressive_mode, scan.Ss, scan.Se, scan.Ah);
+    return blocks * JpegScanBlockWork({bool(info.progressive_mode), bool(info.arith_code), scan.Ss, scan.Se, scan.Ah});
 }
 
 // libjpeg's progress monitor comes first, so libjpeg's pointer to it also
@@ -109,8 +109,8 @@ struct WorkMeter {
     jpeg_progress_mgr Pub;
     bool ReadingScans = false; // scans are read into the coefficient buffer
     int ScansCharged = 0;
-    qint64 ScanWork = 0; // of the scans read so far and the one begun
-    qint64 ScanBudget = 0; // see JpegBudget.h
+    qint64 Work = 0; // of the frame, the scans read so far and the one begun
+    qint64 Budget = 0; // see JpegBudget.h
 };
 
 // Charges each scan before libjpeg decodes it, as the header check did: the
@@ -127,8 +127,8 @@ void OnProgress(j_common_ptr info)
     if (!meter.ReadingScans || decoder->input_scan_number == meter.ScansCharged)
         return;
     meter.ScansCharged = decoder->input_scan_number;
-    meter.ScanWork += WorkOfCurrentScan(*decoder);
-    if (meter.ScanWork > meter.ScanBudget)
+    meter.Work += WorkOfCurrentScan(*decoder);
+    if (meter.Work > meter.Budget)
         Abort(info, ScansTooCostly);
 }
 
@@ -200,7 +200,13 @@ public:
             blocks += BlocksOf(FInfo.comp_info[i]);
         return blocks;
     }
-    void SetScanBudget(qint64 work) { FMeter.ScanBudget = work; }
+    // The work charged before libjpeg reads its scans, and what they may
+    // bring it to.
+    void SetWork(qint64 frameWork, qint64 budget)
+    {
+        FMeter.Work = frameWork;
+        FMeter.Budget = budget;
+    }
 
     // One pass of jpeg_read_scanlines straight into the rows of an image of
     // the header's size; no jpeg_finish_decompress, since whatever follows
@@ -281,13 +287,16 @@ QImage DecodeJpeg(const QByteArray& data, const TInputLimits& limits)
         Throw(QStringLiteral("Too little data for a picture of %1 x %2 pixels (%3 bytes)").arg(width).arg(height).arg(scanBytes));
     if (walk.TooManyScans)
         Throw(QString::fromLatin1(TooManyScans));
-    const qint64 scanBudget = JpegScanBudget(decoder.Blocks());
-    qint64 scanWork = WorkOfCurrentScan(info);
+    // libjpeg keeps every coefficient when the picture comes in several scans.
+    const bool multiScan = info.progressive_mode || info.comps_in_scan < info.num_components;
+    const qint64 frameWork = JpegFrameWork(decoder.Blocks(), width, height, multiScan);
+    const qint64 budget = JpegWorkBudget(width, height, info.arith_code ? scanBytes : 0);
+    qint64 work = frameWork + WorkOfCurrentScan(info);
     for (const JpegScanHeader& scan : walk.Scans)
-        scanWork += WorkOfScan(info, scan);
-    if (scanWork > scanBudget)
+        work += WorkOfScan(info, scan);
+    if (work > budget)
         Throw(QString::fromLatin1(ScansTooCostly));
-    decoder.SetScanBudget(scanBudget);
+    decoder.SetWork(frameWork, budget);
     info.out_color_space = OutputSpaceFor(info);
 
     QImage image = NewPictureImage(int(width), int(height), QImage::Format_RGB32);

@@ -48,6 +48,14 @@ TEST(HostilePictures, JpegsClaimingHugePicturesAreRefusedFromTheHeader)
         // 31 KB: scans of 12 bytes that have every block gone over 90 times,
         // then 30 KB of zeros after the end marker, which are no data.
         {"jpeg-scan-bomb-8000x8000-arithmetic-padded.jpg", "JPEG error: Too little data for a picture of 8000 x 8000 pixels (186 bytes)"},
+        // 31 KB of four components at full resolution: the DC scan 28
+        // times with the DC values alternating block by block; 4 rounds
+        // of refinements over blocks whose last coefficient is set; one
+        // sequential scan of the largest coefficients (62 KB). Each decoded
+        // for 10 s or more, at 770 MB.
+        {"jpeg-arithmetic-dc-bomb-8000x8000.jpg", "JPEG error: Too many scans for the size of the picture"},
+        {"jpeg-arithmetic-refinement-bomb-8000x8000.jpg", "JPEG error: Too many scans for the size of the picture"},
+        {"jpeg-arithmetic-sequential-bomb-8000x8000.jpg", "JPEG error: Too many scans for the size of the picture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);

@@ -1,8 +1,10 @@
 // Progressive JPEGs and the work their scans cost: the scans found from the
 // markers before anything is decoded, the data that pays for the picture
-// (none of it after the end marker), scan bombs refused from their headers,
-// and the scripts of ordinary encoders decoded.
+// (none of it after the end marker), scan bombs refused from their headers
+// (arithmetic-coded ones charged the most their headers allow), and the
+// pictures and scripts of ordinary encoders decoded.
 
+#include "JpegBombs.h"
 #include "PictureFixtures.h"
 #include "QtPrinters.h"
 
@@ -97,55 +99,128 @@ TEST(JpegScanBudget, ScanBombsAreRefusedFromTheirHeaders)
     }
 }
 
+TEST(JpegScanBudget, ArithmeticScanBombsAreRefusedFromTheirHeaders)
+{
+    // 8000 x 8000 pixels of 4 components at full resolution, 30 KB of
+    // zeros in the data paying for them, every scan decoding its blocks at
+    // their worst for next to no data: each took 10 s or more and 770 MB.
+    constexpr int side = 8000;
+    constexpr int realRows = 8;
+    constexpr qsizetype padding = 30000;
+    struct Case {
+        const char* Name;
+        QByteArray Data;
+    };
+    const Case cases[] = {
+        // The DC scan 28 times, the DC values alternating block by block.
+        {"alternating DC values", jpeg_bombs::AlternatingDcBomb(side, realRows, 28, padding)},
+        // 4 rounds of refinements of 1..63 over blocks whose last
+        // coefficient is set.
+        {"refinements over the last coefficient", jpeg_bombs::LastCoefficientBomb(side, realRows, 4, padding)},
+        // One sequential scan, every coefficient as large as it gets.
+        {"one sequential scan", jpeg_bombs::SequentialArithmeticBomb(side, realRows, padding)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_LT(c.Data.size(), 100000);
+        ASSERT_GE(JpegPixelBudget(WalkJpegScans(c.Data, ScanDataOffset(c.Data), 500).EntropyBytes), qint64(side) * side)
+            << "the data must pay for the pixels";
+        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { DecodeJpeg(c.Data); }), "JPEG error: Too many scans for the size of the picture");
+    }
+}
+
+TEST(JpegScanBudget, OrdinaryPicturesOfEveryKindDecode)
+{
+    // Beyond the free allowances, as encoders write them.
+    constexpr int side = 2400;
+    struct Case {
+        const char* Name;
+        JpegKind Kind;
+    };
+    const Case cases[] = {
+        {"baseline", {3, 2, 2, false, false, 75}},
+        {"progressive", {3, 2, 2, true, false, 90}},
+        {"arithmetic-coded, cjpeg's defaults", {3, 2, 2, false, true, 75}},
+        {"4:4:4 progressive", {3, 1, 1, true, false, 90}},
+        {"grey progressive", {1, 1, 1, true, false, 90}},
+        {"CMYK", {4, 1, 1, false, false, 90}},
+        {"CMYK progressive", {4, 1, 1, true, false, 90}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray jpeg = OrdinaryJpeg(side, side, c.Kind);
+        try {
+            EXPECT_EQ(DecodeJpeg(jpeg).size(), QSize(side, side));
+        } catch (const EInvalidGraphic& error) {
+            ADD_FAILURE() << qPrintable(error.Message()) << " (" << jpeg.size() << " bytes)";
+        }
+    }
+}
+
+// Blocks of a frame of width x height pixels: components at full
+// resolution, and quartered ones (4:2:0 chroma).
+qint64 FrameBlocks(qint64 width, qint64 height, int full, int quartered)
+{
+    const qint64 across = (width + 7) / 8, down = (height + 7) / 8;
+    return full * across * down + quartered * ((width + 15) / 16) * ((height + 15) / 16);
+}
+
 // The work of a one-component script per block.
 qint64 ScriptWork(const std::vector<ScanStep>& script)
 {
     return std::accumulate(script.begin(), script.end(), qint64(0), [](qint64 sum, const ScanStep& scan) {
-        return sum + JpegScanBlockWork(true, scan.Ss, scan.Se, scan.Ah);
+        return sum + JpegScanBlockWork({true, false, scan.Ss, scan.Se, scan.Ah});
     });
 }
 
 TEST(JpegScanBudget, TheScriptsOfCommonEncodersFitAtAnySize)
 {
     // Per component, as the encoders write them.
+    const std::vector<ScanStep> libjpegLuma{{0, 0, 0, 1}, {1, 5, 0, 2}, {6, 63, 0, 2}, {1, 63, 2, 1}, {0, 0, 1, 0}, {1, 63, 1, 0}};
+    const std::vector<ScanStep> libjpegChroma{{0, 0, 0, 1}, {1, 63, 0, 1}, {0, 0, 1, 0}, {1, 63, 1, 0}};
+    const std::vector<ScanStep> mozjpegSearched{{0, 0, 0, 0}, {1, 8, 0, 3}, {9, 63, 0, 3}, {1, 63, 3, 2}, {1, 63, 2, 1}, {1, 63, 1, 0}};
     struct Case {
         const char* Name;
-        std::vector<ScanStep> Script;
+        int Full, Quartered; // components
+        qint64 WorkPerBlock; // of the full components' script; the quartered ones take libjpeg's chroma script
     };
     const Case cases[] = {
-        {"libjpeg's simple progression (cjpeg, Qt, GIMP), luma, grey and CMYK",
-         {{0, 0, 0, 1}, {1, 5, 0, 2}, {6, 63, 0, 2}, {1, 63, 2, 1}, {0, 0, 1, 0}, {1, 63, 1, 0}}},
-        {"libjpeg's simple progression, chroma", {{0, 0, 0, 1}, {1, 63, 0, 1}, {0, 0, 1, 0}, {1, 63, 1, 0}}},
-        {"mozjpeg's fixed script, luma", {{0, 0, 0, 0}, {1, 8, 0, 2}, {9, 63, 0, 2}, {1, 63, 2, 1}, {1, 63, 1, 0}}},
-        {"mozjpeg's searched script at its most, luma",
-         {{0, 0, 0, 0}, {1, 8, 0, 3}, {9, 63, 0, 3}, {1, 63, 3, 2}, {1, 63, 2, 1}, {1, 63, 1, 0}}},
-        {"sequential, one scan per component", {{0, 63, 0, 0}}},
+        {"libjpeg's simple progression (cjpeg, Qt, GIMP), 4:2:0", 1, 2, ScriptWork(libjpegLuma)},
+        {"libjpeg's simple progression, 4:4:4 (chroma as luma)", 3, 0, ScriptWork(libjpegLuma)},
+        {"libjpeg's simple progression, CMYK", 4, 0, ScriptWork(libjpegLuma)},
+        {"mozjpeg's searched script at its most, CMYK", 4, 0, ScriptWork(mozjpegSearched)},
+        {"libjpeg's simple progression, grey", 1, 0, ScriptWork(libjpegLuma)},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_LE(ScriptWork(c.Script), JpegMaxScanPasses * JpegPassWork);
+    for (const QSize size : {QSize(2400, 2400), QSize(8000, 8000), QSize(16000, 4000)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Name);
+            const qint64 full = FrameBlocks(size.width(), size.height(), c.Full, 0);
+            const qint64 quartered = FrameBlocks(size.width(), size.height(), 0, c.Quartered);
+            const qint64 work = JpegFrameWork(full + quartered, size.width(), size.height(), true) + full * c.WorkPerBlock
+                                + quartered * ScriptWork(libjpegChroma);
+            EXPECT_LE(work, JpegWorkBudget(size.width(), size.height(), 0));
+        }
     }
 }
 
-TEST(JpegScanBudget, RefinementsBeyondTheBudgetAreRefusedAndUpToItDecode)
+TEST(JpegScanBudget, ScansBeyondTheBudgetAreRefusedAndUpToItDecode)
 {
-    // Noise under a DC scan, a first AC scan at bit al and its refinements
-    // down to bit 0: two real files, one just within the budget, the other
-    // one refinement beyond it.
+    // Noise under libjpeg's simple progression, then its last refinement
+    // repeated: the most repeats the budget lets through decode, one more
+    // is refused before anything is decoded.
     constexpr int side = 2304;
-    constexpr qint64 blocks = (side / 8) * (side / 8);
-    const auto script = [](int al) {
-        std::vector<ScanStep> steps{{0, 0, 0, 0}, {1, 63, 0, al}};
-        for (int bit = al; bit > 0; --bit)
-            steps.push_back({1, 63, bit, bit - 1});
-        return steps;
-    };
-    ASSERT_LE(blocks * ScriptWork(script(8)), JpegScanBudget(blocks));
-    ASSERT_GT(blocks * ScriptWork(script(9)), JpegScanBudget(blocks));
-    ASSERT_GT(blocks * ScriptWork(script(8)), JpegFreeScanWork) << "the free allowance alone would pay";
+    const JpegKind grey{1, 1, 1, true, false, 90};
+    const QByteArray jpeg = OrdinaryJpeg(side, side, grey);
+    const qint64 blocks = FrameBlocks(side, side, 1, 0);
+    const std::vector<ScanStep> script{{0, 0, 0, 1}, {1, 5, 0, 2}, {6, 63, 0, 2}, {1, 63, 2, 1}, {0, 0, 1, 0}, {1, 63, 1, 0}};
+    const qint64 spent = JpegFrameWork(blocks, side, side, true) + blocks * ScriptWork(script);
+    const qint64 repeat = blocks * JpegScanBlockWork({true, false, 1, 63, 1});
+    const int most = int((JpegWorkBudget(side, side, 0) - spent) / repeat);
+    ASSERT_GT(most, 4);
+    ASSERT_GT(spent, JpegFreeWork) << "the free allowance alone would pay";
 
-    EXPECT_EQ(DecodeJpeg(ProgressiveNoiseJpeg(side, script(8))).size(), QSize(side, side));
-    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { DecodeJpeg(ProgressiveNoiseJpeg(side, script(9))); }),
+    EXPECT_EQ(DecodeJpeg(WithLastScanRepeated(jpeg, most)).size(), QSize(side, side));
+    EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { DecodeJpeg(WithLastScanRepeated(jpeg, most + 1)); }),
               "JPEG error: Too many scans for the size of the picture");
 }
 

@@ -240,6 +240,45 @@ QByteArray ScanBombJpeg(int side, int refinements, qsizetype padding, Padding wh
     return bomb;
 }
 
+QByteArray WithLastScanRepeated(const QByteArray& jpeg, int times)
+{
+    const JpegParts parts = SplitAfterScans(jpeg);
+    EXPECT_FALSE(parts.Scans.empty());
+    if (parts.Scans.empty())
+        return jpeg;
+    QByteArray repeated = parts.Head;
+    for (const QByteArray& scan : parts.Scans)
+        repeated += scan;
+    for (int i = 0; i < times; ++i)
+        repeated += parts.Scans.back();
+    return repeated + QByteArray("\xFF\xD9", 2);
+}
+
+QByteArray OrdinaryJpeg(int width, int height, const JpegKind& kind)
+{
+    const int components = kind.Components;
+    std::vector<JSAMPLE> pixels(size_t(width) * height * components);
+    quint32 noise = 4242;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < components; ++c) {
+                noise = noise * 1664525u + 1013904223u;
+                const int ramp = (c % 2 ? x * 255 / width : y * 255 / height) / 2 + ((x / 97 + y / 61) % 2) * 100;
+                pixels[(size_t(y) * width + x) * components + c] = JSAMPLE(std::clamp(ramp + int(noise >> 29) - 4, 0, 255));
+            }
+    const J_COLOR_SPACE space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
+    return Compress(width, height, components, space, [&](jpeg_compress_struct& info) {
+        jpeg_set_quality(&info, kind.Quality, TRUE);
+        if (components == 3) {
+            info.comp_info[0].h_samp_factor = kind.HSampling;
+            info.comp_info[0].v_samp_factor = kind.VSampling;
+        }
+        info.arith_code = kind.Arithmetic ? TRUE : FALSE;
+        if (kind.Progressive)
+            jpeg_simple_progression(&info);
+    }, pixels);
+}
+
 qsizetype ScanDataOffset(const QByteArray& jpeg)
 {
     const qsizetype scan = MarkerOffset(jpeg, 0xDA);

@@ -50,6 +50,24 @@ struct ScanStep {
 // step of script.
 QByteArray ProgressiveNoiseJpeg(int side, const std::vector<ScanStep>& script);
 
+// The JPEG with its last scan (and the tables before it) repeated `times`
+// more times before the end marker.
+QByteArray WithLastScanRepeated(const QByteArray& jpeg, int times);
+
+// A picture of colour noise over gradients for each kind of file an
+// encoder writes: components 1 (grey), 3 (YCbCr, the luma sampled
+// hSampling x vSampling times the chroma) or 4 (CMYK); progressive with
+// libjpeg's simple script, arithmetic-coded; at the given quality.
+struct JpegKind {
+    int Components = 3;
+    int HSampling = 2;
+    int VSampling = 2;
+    bool Progressive = false;
+    bool Arithmetic = false;
+    int Quality = 75;
+};
+QByteArray OrdinaryJpeg(int width, int height, const JpegKind& kind);
+
 // Where ScanBombJpeg lays its padding.
 enum class Padding {
     InScanData, // zeros in the first scan's data: data as far as anyone can tell

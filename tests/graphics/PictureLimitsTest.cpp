@@ -109,13 +109,13 @@ TEST(JpegBudget, ScansOutOfProportionToThePictureAreStopped)
 {
     // 500 scans over 2 megapixels: a billion coefficients gone over.
     const QByteArray many = ManyScanJpeg(500, 1448);
-    ASSERT_GT(500 * JpegBlockWork * qint64(181 * 181), JpegScanBudget(181 * 181));
+    ASSERT_GT(500 * JpegBlockWork * qint64(181 * 181), JpegWorkBudget(1448, 1448, 0));
     EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { DecodeJpeg(many); }), "JPEG error: Too many scans for the size of the picture");
 
     // Beyond both free allowances, an ordinary number of scans decodes:
     // the DC, then 15 bands of the AC coefficients.
     const QByteArray ordinary = ManyScanJpeg(16, 2104);
-    ASSERT_GT((16 * JpegBlockWork + 64) * qint64(263 * 263), JpegFreeScanWork);
+    ASSERT_GT(JpegFrameWork(263 * 263, 2104, 2104, true) + (16 * JpegBlockWork + 64) * qint64(263 * 263), JpegFreeWork);
     const QImage image = DecodeJpeg(ordinary);
     ASSERT_EQ(image.size(), QSize(2104, 2104));
     EXPECT_TRUE(ColourNear(image.pixel(3, 3), qRgb(170, 170, 170), 8));
@@ -143,7 +143,8 @@ TEST(PictureLimits, BoundsFollowThePixelLimitWithoutOverflow)
         EXPECT_EQ(JpegDecoderMemory(PixelLimit(c.Pixels)), c.DecoderMemory);
     }
     EXPECT_EQ(JpegPixelBudget(most), most);
-    EXPECT_EQ(JpegScanBudget(most), most);
+    EXPECT_EQ(JpegWorkBudget(most, most, most), most);
+    EXPECT_EQ(JpegFrameWork(most, most, most, true), most);
 }
 
 } // namespace
