@@ -4,10 +4,13 @@
 // dialog filling its list with those names (the file chosen in the tree),
 // both timed in each round of the same run; and the list filled again once
 // the tick has excluded every other name, against the plain fill. Each
-// prints the medians of its rounds and their ratio (target: about 1).
+// prints the medians of its rounds and their ratio (target: about 1). The
+// quiz's level start, taking those exclusions out of its candidates, is
+// measured against the fill as well.
 
 #include "ShippedFolders.h"
 #include "dialogs/uOptionsForm.h"
+#include "quiz/uOvalButtonsPanelDraw.h"
 #include "settings/uZarnController.h"
 #include "trees/uHSFTreeView.h"
 #include "trees/uZarnListView.h"
@@ -162,5 +165,38 @@ void BM_FillWith100kExcludedAgainstThePlainFill(benchmark::State& state)
     state.counters["excluded_per_plain"] = Median(fills) / Median(plain);
 }
 BENCHMARK(BM_FillWith100kExcludedAgainstThePlainFill)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The quiz's level start takes the excluded names out of its candidates
+// (here every name of the file but one), against the dialog's plain fill,
+// both timed in each round.
+void BM_QuizCandidatesWith100kExcludedAgainstTheFill(benchmark::State& state)
+{
+    SelectedHotspots dialog;
+    QStringList candidates, excluded;
+    for (int i = 0; i < kNames; ++i) {
+        candidates.push_back(QStringLiteral("Place %1").arg(i));
+        if (i != kNames / 2)
+            excluded.push_back(QStringLiteral("PLACE %1").arg(i));
+    }
+    ZarnController->ExcludedTargets.clear();
+    std::vector<double> fills;
+    std::vector<double> takes;
+    for (auto _ : state) {
+        fills.push_back(dialog.ChooseFile());
+        const auto start = std::chrono::steady_clock::now();
+        const QStringList left = WithoutExcluded(candidates, excluded);
+        const double ms = MsSince(start);
+        takes.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+        if (left.size() != 1) {
+            state.SkipWithError("the exclusions left more than one name");
+            break;
+        }
+    }
+    state.counters["fill_ms"] = Median(fills);
+    state.counters["exclusions_ms"] = Median(takes);
+    state.counters["exclusions_per_fill"] = Median(takes) / Median(fills);
+}
+BENCHMARK(BM_QuizCandidatesWith100kExcludedAgainstTheFill)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

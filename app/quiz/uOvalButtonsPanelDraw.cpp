@@ -1,5 +1,6 @@
 #include "quiz/uOvalButtonsPanelDraw.h"
 
+#include "core/CaselessText.h"
 #include "core/FoldedTextSet.h"
 
 #include <QRandomGenerator>
@@ -43,12 +44,28 @@ QStringList DrawDistinctValues(const QStringList& candidates, int n, const TRand
 
 QStringList WithoutExcluded(QStringList candidates, const QStringList& excluded)
 {
+    // Each entry takes the first copy of its name that is still there, so
+    // a name entered k times takes its first k copies: counted per name in
+    // one pass, not searched for once per entry.
+    CaselessNumbering names;
+    names.Reserve(excluded.size());
+    std::vector<int> left;
     for (const QString& name : excluded) {
-        const auto found = std::find_if(candidates.begin(), candidates.end(), [&](const QString& candidate) {
-            return candidate.compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (found != candidates.end())
-            candidates.erase(found);
+        const qsizetype number = names.Add(name);
+        if (number == qsizetype(left.size()))
+            left.push_back(0);
+        ++left[size_t(number)];
     }
-    return candidates;
+    if (names.Size() == 0)
+        return candidates;
+    QStringList kept;
+    kept.reserve(candidates.size());
+    for (QString& candidate : candidates) {
+        const qsizetype number = names.Find(candidate);
+        if (number >= 0 && left[size_t(number)] > 0)
+            --left[size_t(number)];
+        else
+            kept.push_back(std::move(candidate));
+    }
+    return kept;
 }

@@ -1,6 +1,9 @@
 #include "PanelTestSupport.h"
 #include "QtPrinters.h"
 
+#include <QRandomGenerator>
+#include <algorithm>
+
 namespace {
 
 struct DrawCase {
@@ -94,6 +97,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ExclusionCase{{"Rome", "Oslo", "ROME"}, {"rome", "Rome"}, {"Oslo"}},
                       ExclusionCase{{"Oslo"}, {"Paris"}, {"Oslo"}},
                       ExclusionCase{{"Oslo", "Rome"}, {}, {"Oslo", "Rome"}}));
+
+// Random lists of few names in several spellings, repeated, against the
+// rule said plainly: each entry removes the first copy still there.
+TEST(Exclusions, AgreeWithRemovingTheFirstCopyForEachEntry)
+{
+    const QStringList spellings{"Rome", "ROME", "rome", "Oslo", "oslo", "Bern", "Kyiv", QStringLiteral("Zürich"),
+                                QStringLiteral("ZÜRICH"), "Bern ", ""};
+    QRandomGenerator random(7);
+    for (int run = 0; run < 300; ++run) {
+        QStringList candidates, excluded;
+        for (int i = int(random.bounded(12)); i > 0; --i)
+            candidates << spellings[int(random.bounded(spellings.size()))];
+        for (int i = int(random.bounded(8)); i > 0; --i)
+            excluded << spellings[int(random.bounded(spellings.size()))];
+        QStringList expected = candidates;
+        for (const QString& name : excluded) {
+            const auto found = std::find_if(expected.begin(), expected.end(), [&](const QString& candidate) {
+                return candidate.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (found != expected.end())
+                expected.erase(found);
+        }
+        ASSERT_EQ(WithoutExcluded(candidates, excluded), expected) << "candidates " << candidates.join(u'|').toStdString()
+                                                                   << ", excluded " << excluded.join(u'|').toStdString();
+    }
+}
 
 TEST(Exclusions, ExcludedNamesAreNeverDrawnWhileOthersRemain)
 {
