@@ -69,7 +69,12 @@ TMapInstaller::TOutcome TMapInstaller::Install(const QString& location, const QS
         return outcome;
     }
 
-    outcome.Archive = ExtractMapArchive(archive, destination, FLimits);
+    try {
+        outcome.Archive = ExtractMapArchive(archive, destination, FLimits, OnUnpacking);
+    } catch (const ERetrievalCancelled&) {
+        outcome.Result = TResult::Cancelled;
+        return outcome;
+    }
     if (!outcome.Archive.Ok) {
         outcome.Result = TResult::UnpackFailed;
         outcome.Message = QStringLiteral("The map set from %1 could not be installed.\r%2").arg(ShownText(location), outcome.Archive.Message);

@@ -9,10 +9,12 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 
 class TWIGetURL;
 
-// Thrown from the getter's events to end a retrieval the user cancelled.
+// Thrown from the getter's events, or from OnUnpacking, to end a retrieval
+// or an install the user cancelled.
 class ERetrievalCancelled : public std::exception {
 public:
     const char* what() const noexcept override { return "Retrieval cancelled"; }
@@ -24,7 +26,7 @@ public:
         Installed,      // fetched and unpacked
         DownloadFailed, // nothing unpacked
         UnpackFailed,   // nothing of the archive stays
-        Cancelled,      // ended by ERetrievalCancelled from an event
+        Cancelled,      // ended by ERetrievalCancelled from an event; nothing unpacked stays
         Busy,           // a retrieval was running: nothing done
     };
     struct TOutcome {
@@ -42,6 +44,12 @@ public:
     const TArchiveLimits& Limits() const { return FLimits; }
     void SetLimits(const TArchiveLimits& limits) { FLimits = limits; }
     bool Running() const { return FRunning; }
+
+    // Called before each entry of the archive is unpacked and after each
+    // block written, so that window messages may run: throwing
+    // ERetrievalCancelled ends the install after what it wrote was taken
+    // back (Cancelled).
+    std::function<void()> OnUnpacking;
 
     // location: an absolute http address, used as written. Throws
     // EFCreateError when the temporary archive cannot be made or written,

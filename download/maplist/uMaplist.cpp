@@ -83,6 +83,8 @@ TMaplistForm::TMaplistForm(QString programFolder, QString registryPath, QWidget*
     // to answer) the dialog stays live too.
     WIGetURL1.OnStatus = [this](TWIGetURL&, int, const void*, quint32) { KeepResponsive(); };
     WIGetURL1.OnWaiting = [this](TWIGetURL&) { KeepResponsive(); };
+    // "Cancel" stops an unpacking between two entries, too.
+    Installer.OnUnpacking = [this] { KeepResponsive(); };
     HTMLParser1.OnHTMLTag = [this](THTMLParser& sender, TTagNode& node) { HTMLParser1HTMLTag(sender, node); };
 
     FRefreshTimer.setSingleShot(true);
@@ -103,6 +105,7 @@ TMaplistForm::~TMaplistForm()
     WIGetURL1.OnStatus = nullptr;
     WIGetURL1.OnWaiting = nullptr;
     HTMLParser1.OnHTMLTag = nullptr;
+    Installer.OnUnpacking = nullptr;
 }
 
 void TMaplistForm::showEvent(QShowEvent* event)
@@ -205,7 +208,7 @@ void TMaplistForm::CancelBitBtnClick()
 
 void TMaplistForm::reject()
 {
-    if (WIGetURL1.Retrieving())
+    if (WIGetURL1.Retrieving() || Installer.Running())
         FCancelRequested = true;
     QDialog::reject();
 }

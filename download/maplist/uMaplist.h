@@ -4,9 +4,11 @@
 // folder. Shown modally by the main window, which rescans the program
 // folder when MapsInstalled is set afterwards.
 //
-// Retrievals run on the user-interface thread; the getter's events let
-// window messages run, so the progress bar moves and "Cancel" (or the
-// close box, or Escape) ends a running retrieval at its next event.
+// Retrievals and the unpacking run on the user-interface thread; the
+// getter's events and the installer's let window messages run, so the
+// progress bar moves and "Cancel" (or the close box, or Escape) ends a
+// running retrieval at its next event and an unpacking between two entries
+// (taking back what it wrote).
 
 #include "CatalogueLinks.h"
 #include "GetURL.h"

@@ -1,5 +1,6 @@
 #include "MapArchive.h"
 
+#include "ShownText.h"
 #include "TestFiles.h"
 #include "ZipBuilder.h"
 
@@ -7,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -121,6 +124,168 @@ TEST_F(MapArchive, TwoEntriesOfOneNameAreNamed)
     const TArchiveOutcome outcome = ExtractMapArchive(ArchivePath(), Program());
     EXPECT_FALSE(outcome.Ok);
     EXPECT_EQ(outcome.Message, QStringLiteral("The archive holds two entries named \"Set/x1.hsf\"."));
+    EXPECT_EQ(Left(), QStringList{"program/"});
+}
+
+// A map set is a folder or two of a few files: a name longer than 1,024
+// bytes or more than 16 folders deep refuses the archive before anything
+// is written (such a name used to cost seconds and gigabytes of memory
+// while its folders were made, one level at a time).
+TEST_F(MapArchive, LongOrDeepNamesAreRefusedBeforeWriting)
+{
+    const auto repeated = [](const std::string& part, int times) {
+        std::string name;
+        for (int i = 0; i < times; ++i)
+            name += part;
+        return name;
+    };
+    struct Case {
+        const char* Label;
+        std::vector<ZipEntry> Entries;
+        std::string Refused;
+        const char* Why;
+    };
+    const std::string deepest = repeated("a/", 32761) + "x";
+    std::vector<ZipEntry> manyDeep{ZipFile("Set/ok.hsf", "ok\r\n")};
+    for (int i = 0; i < 20; ++i)
+        manyDeep.push_back(ZipFile(repeated("b/", 32750) + std::to_string(i), "x"));
+    const std::vector<Case> cases{
+        {"32761Deep", {ZipFile("Set/ok.hsf", "ok\r\n"), ZipFile(deepest, "deep")}, deepest, "a name longer than 1024 bytes"},
+        {"ManyFilesDeep", manyDeep, repeated("b/", 32750) + "0", "a name longer than 1024 bytes"},
+        {"1025Bytes", {ZipFile("Set/" + std::string(1021, 'n'), "x")}, "Set/" + std::string(1021, 'n'), "a name longer than 1024 bytes"},
+        {"17FoldersToAFile", {ZipFile(repeated("c/", 17) + "x.hsf", "x")}, repeated("c/", 17) + "x.hsf", "more than 16 folders deep"},
+        {"17Folders", {ZipFolder(repeated("c/", 17))}, repeated("c/", 17), "more than 16 folders deep"},
+        {"17BackslashFolders", {ZipFile(repeated("c\\", 17) + "x", "x")}, repeated("c\\", 17) + "x", "more than 16 folders deep"},
+    };
+    for (const Case& c : cases) {
+        const TArchiveOutcome outcome = Extract(c.Entries);
+        EXPECT_FALSE(outcome.Ok) << c.Label;
+        const QString shown = c.Refused.size() > 500 ? QString::fromStdString(c.Refused.substr(0, 500)) + QChar(0x2026)
+                                                      : QString::fromStdString(c.Refused);
+        EXPECT_EQ(outcome.Message,
+                  QStringLiteral("The archive holds an entry that may not be unpacked: \"%1\" (%2).").arg(shown, QString::fromUtf8(c.Why)))
+            << c.Label;
+        EXPECT_EQ(Left(), QStringList{"program/"}) << c.Label;
+    }
+}
+
+TEST_F(MapArchive, NamesUpToTheBoundsAreUnpacked)
+{
+    const std::string part(199, 'd');
+    // 4 folders of 200 bytes and a file of 224: 1,024 bytes.
+    const std::string longest = part + "/" + part + "/" + part + "/" + part + "/" + std::string(224, 'f');
+    std::string deepest;
+    for (int i = 0; i < 16; ++i)
+        deepest += "e/";
+    const TArchiveOutcome outcome = Extract({ZipFile(longest, "long"), ZipFile(deepest + "x.hsf", "deep"), ZipFolder(deepest)});
+    ASSERT_TRUE(outcome.Ok) << outcome.Message.toStdString();
+    EXPECT_EQ(longest.size(), 1024u);
+    EXPECT_EQ(ReadBytes(InProgram(QString::fromStdString(longest))), "long");
+    EXPECT_EQ(ReadBytes(InProgram(QString::fromStdString(deepest + "x.hsf"))), "deep");
+    EXPECT_EQ(outcome.Created, (QStringList{QString::fromStdString(part), "e", QString::fromStdString(longest),
+                                            QString::fromStdString(deepest + "x.hsf")}));
+}
+
+// A path is its name after "\" is read as "/" and "." parts are dropped:
+// two entries that would be one file refuse the archive, as two of one
+// stored name do, instead of the second being skipped.
+TEST_F(MapArchive, TwoEntriesOfOnePathAreNamed)
+{
+    struct Case {
+        ZipEntry First;
+        ZipEntry Second;
+        const char* Named;
+    };
+    for (const Case& c : {Case{ZipFile("a/b", "1"), ZipFile("a\\b", "2"), "a/b"}, Case{ZipFile("Set/x.hsf", "1"), ZipFile("Set/./x.hsf", "2"), "Set/x.hsf"},
+                          Case{ZipFile("Set//x.hsf", "1"), ZipFile("Set/x.hsf", "2"), "Set/x.hsf"}, Case{ZipFolder("Set/"), ZipFolder("Set\\"), "Set"}}) {
+        const TArchiveOutcome outcome = Extract({ZipFile("Set/ok.hsf", "ok\r\n"), c.First, c.Second});
+        EXPECT_FALSE(outcome.Ok) << c.Second.Name;
+        EXPECT_EQ(outcome.Message, QStringLiteral("The archive holds two entries named \"%1\".").arg(QString::fromUtf8(c.Named))) << c.Second.Name;
+        EXPECT_EQ(Left(), QStringList{"program/"}) << c.Second.Name;
+    }
+}
+
+// Info-ZIP's archives written to a pipe (data descriptors) or with -fz
+// (Zip64 local headers) are valid: they unpack, and their data is still
+// checked against its size and checksum.
+TEST_F(MapArchive, ArchivesWithDataDescriptorsOrZip64HeadersUnpack)
+{
+    const std::string damaged = "this entry will fail its checksum";
+    for (const InfoZipStyle style : {InfoZipStyle::Pipe, InfoZipStyle::Zip64}) {
+        const char* label = style == InfoZipStyle::Pipe ? "pipe" : "zip64";
+        WriteBytes(ArchivePath(), InfoZipBytes({ZipFile("a.txt", "hello\n"), ZipFolder("d/"), ZipFile("d/b.hsf", "world\r\n")}, style));
+        const TArchiveOutcome outcome = ExtractMapArchive(ArchivePath(), Program());
+        EXPECT_TRUE(outcome.Ok) << label << ": " << outcome.Message.toStdString();
+        EXPECT_EQ(Left(), (QStringList{"program/", "program/a.txt", "program/d/", "program/d/b.hsf"})) << label;
+        EXPECT_EQ(ReadBytes(InProgram("a.txt")), "hello\n") << label;
+        EXPECT_EQ(ReadBytes(InProgram("d/b.hsf")), "world\r\n") << label;
+        QDir(Program()).removeRecursively();
+        QDir().mkpath(Program());
+
+        WriteBytes(ArchivePath(), WithDamagedData(InfoZipBytes({ZipFile("d/ok.hsf", "ok\r\n"), ZipFile("d/bad.jpg", damaged)}, style), damaged));
+        const TArchiveOutcome refused = ExtractMapArchive(ArchivePath(), Program());
+        EXPECT_FALSE(refused.Ok) << label;
+        EXPECT_TRUE(refused.Message.startsWith("The archive is damaged: d/bad.jpg cannot be unpacked (")) << label << ": "
+                                                                                                        << refused.Message.toStdString();
+        EXPECT_EQ(Left(), QStringList{"program/"}) << label;
+    }
+}
+
+// Texts of any length in a message are cut at 500 characters, the path of
+// a file or folder that cannot be made too.
+TEST_F(MapArchive, ALongPathIsCutInTheMessage)
+{
+    const std::string file = "Set/" + std::string(900, 'n') + ".hsf";
+    const std::string folder = "Set/" + std::string(600, 'm') + "/x.hsf";
+    struct Case {
+        std::string Entry;
+        const char* Text;
+        std::string Shown;
+    };
+    for (const Case& c : {Case{file, "Cannot create the file %1: File name too long", file},
+                          Case{folder, "Cannot create the folder %1: File name too long", "Set/" + std::string(600, 'm')}}) {
+        const TArchiveOutcome outcome = Extract({ZipFile(c.Entry, "x")});
+        EXPECT_FALSE(outcome.Ok);
+        EXPECT_EQ(outcome.Message, QString::fromUtf8(c.Text).arg(ShownText(InProgram(QString::fromStdString(c.Shown)))));
+        EXPECT_LE(outcome.Message.size(), 600);
+        EXPECT_EQ(Left(), QStringList{"program/"});
+    }
+}
+
+// The roll-back works relative to the folders it made, not by whole paths
+// (which fail beyond 4,095 bytes): with the bounds raised, an entry 3,000
+// folders deep and then a damaged one leave nothing.
+TEST_F(MapArchive, ADamagedEntryAfterADeepOneTakesBackEverything)
+{
+    TArchiveLimits limits;
+    limits.MaxNameBytes = 100000;
+    limits.MaxFolderDepth = 100000;
+    std::string deep;
+    for (int i = 0; i < 3000; ++i)
+        deep += "d/";
+    const std::string damaged = "this entry will fail its checksum";
+    WriteBytes(ArchivePath(), WithDamagedData(ZipBytes({ZipFile(deep + "deep.hsf", "deep\r\n"), ZipFile("Bad.jpg", damaged, true)}), damaged));
+    const TArchiveOutcome outcome = ExtractMapArchive(ArchivePath(), Program(), limits);
+    EXPECT_FALSE(outcome.Ok);
+    EXPECT_TRUE(outcome.Message.startsWith("The archive is damaged: Bad.jpg cannot be unpacked (")) << outcome.Message.toStdString();
+    EXPECT_EQ(Left(), QStringList{"program/"});
+}
+
+// Whatever the caller's idle step throws ends the unpacking between two
+// entries (or blocks) and reaches the caller after the roll-back.
+TEST_F(MapArchive, AnIdleStepThatThrowsEndsTheUnpackingAndTakesItBack)
+{
+    WriteZip(ArchivePath(), {ZipFile("Set/1.hsf", "1"), ZipFile("Set/2.hsf", "2"), ZipFile("Set/3.hsf", "3"), ZipFile("Set/4.hsf", "4")});
+    int calls = 0;
+    QStringList seen;
+    const auto idle = [&] {
+        seen = TreeBelow(Program());
+        if (++calls == 3)
+            throw std::runtime_error("stop");
+    };
+    EXPECT_THROW(ExtractMapArchive(ArchivePath(), Program(), TArchiveLimits(), idle), std::runtime_error);
+    // Called before the first entry and after each block written.
+    EXPECT_EQ(seen, (QStringList{"Set/", "Set/1.hsf"}));
     EXPECT_EQ(Left(), QStringList{"program/"});
 }
 

@@ -167,6 +167,25 @@ TEST_F(MapInstallerTest, ACancelledOrFailingRetrievalRestoresTheAddressAndRemove
     EXPECT_EQ(Getter.URL(), Catalogue);
 }
 
+// The installer's unpacking event may end the install between two entries
+// (the dialog's "Cancel"): what was unpacked goes again.
+TEST_F(MapInstallerTest, AnInstallCancelledWhileUnpackingLeavesNothing)
+{
+    ServeArchive(LoopbackHttpServer::Ok(
+        ZipBytes({ZipFile("Oceania/1.hsf", "1"), ZipFile("Oceania/2.hsf", "2"), ZipFile("Oceania/3.hsf", "3")}).toStdString()));
+    QStringList seen;
+    Installer.OnUnpacking = [&] {
+        seen = TreeBelow(Program());
+        if (seen.contains("Oceania/2.hsf"))
+            throw ERetrievalCancelled();
+    };
+    EXPECT_EQ(Install().Result, TMapInstaller::TResult::Cancelled);
+    EXPECT_EQ(seen, (QStringList{"Oceania/", "Oceania/1.hsf", "Oceania/2.hsf"}));
+    EXPECT_EQ(TreeBelow(Folder.path()), (QStringList{"program/", "tmp/"}));
+    EXPECT_EQ(Getter.URL(), Catalogue);
+    EXPECT_FALSE(Installer.Running());
+}
+
 // A second install while a retrieval runs does nothing.
 TEST_F(MapInstallerTest, OneInstallAtATime)
 {

@@ -514,6 +514,40 @@ TEST_F(MaplistForm, DuringADownloadTheDialogStaysLive)
     EXPECT_EQ(Form->WIGetURL1.URL(), Url("/maps"));
 }
 
+// "Cancel" while the archive is unpacked ends the install between two
+// entries: what was unpacked goes again, and no rescan is asked for.
+TEST_F(MaplistForm, CancelEndsAnInstallWhileUnpacking)
+{
+    std::vector<ZipEntry> entries;
+    for (int i = 0; i < 50; ++i)
+        entries.push_back(ZipFile("Many/" + std::to_string(i) + ".hsf", "x\r\n"));
+    ServeCatalogue({"Many"});
+    ServeArchive("Many", ZipBytes(entries));
+    const QStringList before = Left();
+    ShowAndList();
+    Select(Url("/mapsets/Many.zip"));
+    // The dialog's own step runs after the test's, which presses "Cancel"
+    // once ten files are there.
+    const std::function<void()> dialogStep = Form->Installer.OnUnpacking;
+    ASSERT_TRUE(dialogStep);
+    int files = 0;
+    Form->Installer.OnUnpacking = [&] {
+        files = static_cast<int>(QDir(Program() + "Many").entryList(QDir::Files).size());
+        if (files == 10 && Form->isVisible())
+            Form->CancelBitBtn->click();
+        dialogStep();
+    };
+    Form->InstallBitBtn->click();
+    EXPECT_EQ(files, 10);
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_FALSE(Form->MapsInstalled());
+    EXPECT_FALSE(Form->Installer.Running());
+    EXPECT_EQ(Left(), before);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_TRUE(Dialogs.Errors.isEmpty());
+    EXPECT_EQ(Form->WIGetURL1.URL(), Url("/maps"));
+}
+
 // No server: an empty list, no message, and "Cancel" closes the dialog.
 // The address comes from the registry when the environment names none;
 // "Navigate" opens it.

@@ -158,6 +158,113 @@ inline QByteArray WithRenamedEntry(QByteArray archive, const std::string& from, 
     return archive.replace(QByteArray::fromStdString(from), QByteArray::fromStdString(to));
 }
 
+// Archives as Info-ZIP's zip writes them, which libzip does not write:
+// Pipe as "zip - files | ..." does (each entry's checksum and compressed
+// size follow its data in a data descriptor; the local header holds only
+// the uncompressed size), Zip64 as "zip -fz" does (local headers of
+// version 4.5 with their sizes in a Zip64 field, while the central
+// directory gives folders version 1.0 and plain sizes). Entries are
+// stored, not compressed; files and folders only.
+enum class InfoZipStyle { Pipe, Zip64 };
+
+inline quint32 ZipCrc32(const std::string& data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const unsigned char byte : data) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+inline QByteArray InfoZipBytes(const std::vector<ZipEntry>& entries, InfoZipStyle style)
+{
+    const auto put16 = [](QByteArray& out, quint32 value) {
+        out.append(static_cast<char>(value & 0xFF)).append(static_cast<char>((value >> 8) & 0xFF));
+    };
+    const auto put32 = [&](QByteArray& out, quint32 value) {
+        put16(out, value & 0xFFFF);
+        put16(out, value >> 16);
+    };
+    const auto put64 = [&](QByteArray& out, quint64 value) {
+        put32(out, static_cast<quint32>(value));
+        put32(out, static_cast<quint32>(value >> 32));
+    };
+    const quint32 dosTime = 0x5D920633; // some day in 2026
+    QByteArray archive;
+    QByteArray central;
+    for (const ZipEntry& entry : entries) {
+        if (entry.Type != ZipEntry::Kind::File && entry.Type != ZipEntry::Kind::Folder)
+            qFatal("InfoZipBytes writes files and folders only");
+        const bool folder = entry.Type == ZipEntry::Kind::Folder;
+        const quint32 crc = ZipCrc32(entry.Data);
+        const auto size = static_cast<quint32>(entry.Data.size());
+        const quint32 offset = static_cast<quint32>(archive.size());
+        const bool described = style == InfoZipStyle::Pipe && !folder;
+        // Local header, data, data descriptor.
+        put32(archive, 0x04034b50);
+        put16(archive, style == InfoZipStyle::Zip64 ? 45 : (folder ? 10 : 20));
+        put16(archive, described ? 0x0008 : 0);
+        put16(archive, 0); // stored
+        put32(archive, dosTime);
+        if (style == InfoZipStyle::Pipe) {
+            put32(archive, described ? 0 : crc);
+            put32(archive, described ? 0 : size);
+            put32(archive, size);
+        } else {
+            put32(archive, crc);
+            put32(archive, 0xFFFFFFFFu);
+            put32(archive, 0xFFFFFFFFu);
+        }
+        put16(archive, static_cast<quint32>(entry.Name.size()));
+        put16(archive, style == InfoZipStyle::Zip64 ? 20 : 0);
+        archive.append(entry.Name.data(), static_cast<qsizetype>(entry.Name.size()));
+        if (style == InfoZipStyle::Zip64) {
+            put16(archive, 0x0001);
+            put16(archive, 16);
+            put64(archive, size);
+            put64(archive, size);
+        }
+        archive.append(entry.Data.data(), static_cast<qsizetype>(entry.Data.size()));
+        if (described) {
+            put32(archive, 0x08074b50);
+            put32(archive, crc);
+            put32(archive, size);
+            put32(archive, size);
+        }
+        // Its central directory entry.
+        put32(central, 0x02014b50);
+        put16(central, 0x031E); // made by Unix, 3.0
+        put16(central, style == InfoZipStyle::Zip64 ? (folder ? 10 : 45) : (folder ? 10 : 20));
+        put16(central, described ? 0x0008 : 0);
+        put16(central, 0);
+        put32(central, dosTime);
+        put32(central, crc);
+        put32(central, size);
+        put32(central, size);
+        put16(central, static_cast<quint32>(entry.Name.size()));
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put32(central, (folder ? 0040755u : 0100644u) << 16);
+        put32(central, offset);
+        central.append(entry.Name.data(), static_cast<qsizetype>(entry.Name.size()));
+    }
+    const auto centralOffset = static_cast<quint32>(archive.size());
+    archive.append(central);
+    put32(archive, 0x06054b50);
+    put16(archive, 0);
+    put16(archive, 0);
+    put16(archive, static_cast<quint32>(entries.size()));
+    put16(archive, static_cast<quint32>(entries.size()));
+    put32(archive, static_cast<quint32>(central.size()));
+    put32(archive, centralOffset);
+    put16(archive, 0);
+    return archive;
+}
+
 // Every file and folder below root, relative, sorted ("a/", "a/b.txt").
 inline QStringList TreeBelow(const QString& root)
 {
