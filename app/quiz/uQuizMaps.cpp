@@ -416,8 +416,10 @@ bool TQuizMaps::FormCloseQuery()
     if (abort || FGameEnded) {
         FProgressBarTimer.SetEnabled(false);
         FEndLevelTimer.SetEnabled(false);
+        // A high-score list that cannot be saved is told, and the game is
+        // over all the same: the window closes as after a good save.
         if (CurrentGame)
-            CurrentGame->GameOver();
+            RunEventStep([] { CurrentGame->GameOver(); });
         return true;
     }
     return false;
