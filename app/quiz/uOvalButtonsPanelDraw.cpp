@@ -1,7 +1,5 @@
 #include "quiz/uOvalButtonsPanelDraw.h"
 
-#include "core/FoldedTextSet.h"
-
 #include <QRandomGenerator>
 #include <algorithm>
 #include <vector>
@@ -13,32 +11,7 @@ TRandomIndex SystemRandomIndex()
 
 QStringList DrawDistinctValues(const QStringList& candidates, int n, const TRandomIndex& random)
 {
-    // Each candidate's value as a number, equal ignoring case: a file's
-    // many lines of one name cost a number each, not a text.
-    FoldedTextSet values;
-    std::vector<qint32> keys;
-    keys.reserve(size_t(candidates.size()));
-    for (const QString& candidate : candidates)
-        keys.push_back(qint32(values.Add(candidate, 0, candidate.size()))); // a long one is not copied
-    if (values.Size() < n)
-        throw ENoValues(QStringLiteral("No values to generate test"));
-
-    // Picking among the positions whose value is not drawn yet is the same
-    // as picking among all and picking again on a value already drawn, but
-    // it always ends.
-    std::vector<int> open(static_cast<size_t>(candidates.size()));
-    for (size_t i = 0; i < open.size(); ++i)
-        open[i] = static_cast<int>(i);
-    QStringList drawn;
-    for (int k = 0; k < n; ++k) {
-        const int count = static_cast<int>(open.size());
-        const int pick = std::clamp(random(count), 0, count - 1);
-        const int position = open[static_cast<size_t>(pick)];
-        drawn.push_back(candidates[position]);
-        const qint32 key = keys.at(size_t(position));
-        std::erase_if(open, [&](int i) { return keys.at(size_t(i)) == key; });
-    }
-    return drawn;
+    return TQuizCandidates(candidates).Draw(n, random);
 }
 
 QStringList WithoutExcluded(QStringList candidates, const QStringList& excluded)
