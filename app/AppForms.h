@@ -3,6 +3,8 @@
 // reach another. Pointers are not owning (the start-up owns the windows)
 // and read as null for a window that does not exist (yet).
 
+#include "HotspotFileReadings.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -35,6 +37,11 @@ struct TAppForms {
     // ended (a message box opened while it quits would close at once).
     // Owned by the start-up; null until then.
     TSaveFailures* Closing = nullptr;
+
+    // The hotspot files as the windows' picture boxes and the quiz's
+    // set-up read them: a file shown in one window is held once, whichever
+    // others read it meanwhile.
+    THotspotFileReadings HotspotReadings;
 };
 
 // Shows a window without modality and brings it to the front; nothing for

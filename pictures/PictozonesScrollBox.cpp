@@ -88,16 +88,37 @@ void TPictozonesScrollBox::NamingFiles(const QStringList& files, const std::func
     }
 }
 
+THotspotFileReadings::TReading TPictozonesScrollBox::ReadHotspotFile(const QString& path) const
+{
+    const qint64 maxBytes = InputLimits().MaxHotspotFileBytes;
+    if (FReadings)
+        return FReadings->Read(path, maxBytes);
+    return std::make_shared<const DistinctLines>(ReadDistinctLines(path, maxBytes));
+}
+
+void TPictozonesScrollBox::HoldReadings(std::vector<THotspotFileReadings::TReading> readings)
+{
+    // Nobody to share them with, or lines made unlabelled (texts of their
+    // own): the lines are enough.
+    if (!FReadings || FMute)
+        readings.clear();
+    FHeldReadings = std::move(readings);
+}
+
 void TPictozonesScrollBox::SetHotSpotFiles(const QStringList& files)
 {
     FHotSpotFiles = files;
     QStringList combined;
     std::vector<TextEncoding> encodings;
+    std::vector<THotspotFileReadings::TReading> readings;
     for (const QString& file : files) {
         try {
-            DistinctLines read = ReadDistinctLines(PicturesDir() + file, InputLimits().MaxHotspotFileBytes);
-            combined += std::move(read.Lines);
-            encodings.push_back(read.Encoding);
+            THotspotFileReadings::TReading read = ReadHotspotFile(PicturesDir() + file);
+            // The texts are shared with the reading (unless made unlabelled
+            // below).
+            combined += read->Lines;
+            encodings.push_back(read->Encoding);
+            readings.push_back(std::move(read));
         } catch (const EFOpenError&) {
             // a file that cannot be opened adds no lines
         }
@@ -123,6 +144,7 @@ void TPictozonesScrollBox::SetHotSpotFiles(const QStringList& files)
     FPictozones->HotspotsDef().AddStrings(combined);
     combined.clear();
     FPictozones->SetHotspotsEncoding(CommonEncoding(encodings));
+    HoldReadings(std::move(readings));
     NamingFiles(FHotSpotFiles, [this] {
         FPictozones->BuildRegions(FPictozones->HotspotsDef(), FPictozones->Regions(), FPictozones->PictureFilename());
     });
@@ -234,20 +256,22 @@ void TPictozonesScrollBox::LoadHotSpotFile(const QString& fileName, bool freeReg
 {
     if (freeRegionsFirst)
         FPictozones->FreeRegions(FPictozones->HotspotsDef(), FPictozones->Regions());
-    DistinctLines read;
+    THotspotFileReadings::TReading read;
     try {
-        read = ReadDistinctLines(PicturesDir() + fileName, InputLimits().MaxHotspotFileBytes);
+        read = ReadHotspotFile(PicturesDir() + fileName);
     } catch (const EFOpenError&) {
         return;
     }
     if (onRead)
-        onRead(read);
-    ConvertToMute(read.Lines);
+        onRead(*read);
+    QStringList lines = read->Lines; // the reading's texts, unless made unlabelled
+    ConvertToMute(lines);
     FPictozones->FreeRegions(FPictozones->HotspotsDef(), FPictozones->Regions());
     FPictozones->HotspotsDef().Clear();
-    FPictozones->HotspotsDef().AddStrings(read.Lines);
-    read.Lines.clear();
-    FPictozones->SetHotspotsEncoding(read.Encoding);
+    FPictozones->HotspotsDef().AddStrings(lines);
+    lines.clear();
+    FPictozones->SetHotspotsEncoding(read->Encoding);
+    HoldReadings({std::move(read)});
     // Names are held before the regions are built: a line that does not
     // decode stops the building, but its file's names are still held.
     for (int i = 0; i < FPictozones->HotspotsDef().Count(); ++i)

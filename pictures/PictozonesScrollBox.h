@@ -3,6 +3,7 @@
 // click events, merging of hotspot files, the unlabelled ("mute") picture
 // variant, a lazy first load, zoom steps, centring and the click distance.
 
+#include "HotspotFileReadings.h"
 #include "Pictoz.h"
 #include "core/Exceptions.h"
 #include "core/FoldedTextSet.h"
@@ -10,6 +11,8 @@
 #include <QScrollArea>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class TZoomerPanel;
 
@@ -42,6 +45,10 @@ public:
     // Bounds on the pictures and hotspot files read; set before the files.
     const TInputLimits& InputLimits() const;
     void SetInputLimits(const TInputLimits& limits);
+    // Where hotspot files are read, so that other readers of a file share
+    // the box's reading (and the box theirs); not owned, outliving the
+    // box. Without one the box reads its files alone.
+    void SetFileReadings(THotspotFileReadings* readings) { FReadings = readings; }
     const QStringList& HotSpotFiles() const { return FHotSpotFiles; }
     // Loads and merges the files (relative to PicturesDir) into the lines.
     void SetHotSpotFiles(const QStringList& files);
@@ -127,6 +134,10 @@ private:
     void PictozonesImageMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void PictozonesImageMouseMove(TShiftState shift, int x, int y);
     void PictozonesImageMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    // A hotspot file's distinct lines, through FReadings when there is one.
+    THotspotFileReadings::TReading ReadHotspotFile(const QString& path) const;
+    // Keeps the readings the lines came from while they can be shared.
+    void HoldReadings(std::vector<THotspotFileReadings::TReading> readings);
     // Holds the target name of a line, if it has one (for IsHotspotIn).
     void HoldName(const QString& line);
     // Where the unlabelled-picture rule changes a line: the character
@@ -143,6 +154,11 @@ private:
     // Target names of every line ever loaded: a name counts as held also
     // after the file it came from was replaced.
     FoldedTextSet FHeldNames;
+    THotspotFileReadings* FReadings = nullptr;
+    // The readings of the files the lines came from, held (only with
+    // FReadings, and labelled lines) so that another reader of those files
+    // shares their texts.
+    std::vector<THotspotFileReadings::TReading> FHeldReadings;
     QString FImageFileName;
     QString FPicturePath;
     bool FMute = false;

@@ -265,6 +265,7 @@ TPictozonesScrollBox* TBrowseMaps::MakePictozone(const TPictozoneRecipe& recipe)
     box->SetInputLimits(recipe.Limits);
     box->SetPicturesDir(recipe.Dir);
     box->SetMute(recipe.Mute);
+    box->SetFileReadings(&FForms.HotspotReadings);
     box->SetHotSpotFiles(recipe.HotSpotFiles);
     box->SetNormalScroll(recipe.NormalScroll);
     box->OnHotSpotClicked = [this](QObject* sender, const QString& hotSpot, int x, int y) {

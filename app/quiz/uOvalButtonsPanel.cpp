@@ -109,7 +109,7 @@ void TOvalButtonsPanel::GenerateTest(int n)
     if (FNButtons < 1)
         return;
     FValueList.clear();
-    FValueList = DrawDistinctValues(FPossibleValuesList, n, FRandom);
+    FValueList = FPossibleValues.Draw(n, FRandom);
     Loaded();
     if (TOvalButton* first = Button(1))
         ButtonClick(first);

@@ -58,8 +58,11 @@ public:
     // the face colour and the panel's font; no current button, no layout.
     void SetNButtons(int n);
 
-    const QStringList& PossibleValuesList() const { return FPossibleValuesList; }
-    void SetPossibleValuesList(const QStringList& candidates) { FPossibleValuesList = candidates; }
+    const TQuizCandidates& PossibleValues() const { return FPossibleValues; }
+    void SetPossibleValues(TQuizCandidates candidates) { FPossibleValues = std::move(candidates); }
+    // The candidates as texts, repetitions included (made on each call).
+    QStringList PossibleValuesList() const { return FPossibleValues.Names(); }
+    void SetPossibleValuesList(const QStringList& candidates) { FPossibleValues = TQuizCandidates(candidates); }
     const QStringList& ValueList() const { return FValueList; }
     // Takes the values and gives buttons 1 to NButtons the whole value as
     // caption and hint. A list shorter than NButtons is refused with an
@@ -117,6 +120,6 @@ private:
     TColor FFontColor = 0;
     bool FDisappear = false;
     bool FRevealMode = false;
-    QStringList FPossibleValuesList;
+    TQuizCandidates FPossibleValues;
     QStringList FValueList;
 };

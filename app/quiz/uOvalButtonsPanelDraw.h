@@ -2,6 +2,7 @@
 // The draw of a test: distinct values picked at random from candidates.
 
 #include "core/Exceptions.h"
+#include "quiz/QuizCandidates.h"
 
 #include <QStringList>
 #include <functional>
@@ -11,9 +12,6 @@ class ENoValues : public Exception {
 public:
     using Exception::Exception;
 };
-
-// A uniformly random whole number from 0 to count - 1 (count > 0).
-using TRandomIndex = std::function<int(int count)>;
 
 // The program's random source.
 TRandomIndex SystemRandomIndex();

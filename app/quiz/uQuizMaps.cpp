@@ -170,11 +170,19 @@ bool TQuizMaps::SetupLevel(int buttons, int seconds)
     FProgressBar1->setRange(0, std::max(0, seconds));
     FProgressBar1->setValue(std::max(0, seconds));
 
-    // Every target name of the selected files, repetitions included.
-    QStringList candidates;
-    for (const QString& file : ZarnController->SelectedFiles)
-        TPictozonesScrollBox::AppendHotSpotNames(file, candidates, ZarnController->InputLimits.MaxHotspotFileBytes);
-    if (candidates.size() <= buttons) {
+    // Every target name of the selected files, repetitions included, held
+    // as part of the lines read: the picture boxes share those readings,
+    // so a file a window shows is not held again for its names.
+    TQuizCandidates candidates;
+    for (const QString& file : ZarnController->SelectedFiles) {
+        try {
+            candidates.AppendNamesOf(
+                Forms().HotspotReadings.Read(file, ZarnController->InputLimits.MaxHotspotFileBytes));
+        } catch (const EFOpenError&) {
+            // a file that cannot be opened adds none
+        }
+    }
+    if (candidates.Count() <= buttons) {
         Dialogs().MessageBox(QStringLiteral("Not enough hotspots!"), QStringLiteral("Warning"), mbOK);
         if (CurrentGame)
             CurrentGame->GameOver();
@@ -182,11 +190,11 @@ bool TQuizMaps::SetupLevel(int buttons, int seconds)
     }
 
     FProgressBarTimer.SetEnabled(true);
-    candidates = WithoutExcluded(candidates, ZarnController->ExcludedTargets);
+    candidates.Exclude(ZarnController->ExcludedTargets);
     if (CurrentGame)
         CurrentGame->SetMultiplier(
-            TZarngame::LevelMultiplier(static_cast<int>(candidates.size()), ZarnController->SPQ, ZarnController->QPL));
-    FOvalButtonsPanel1->SetPossibleValuesList(candidates);
+            TZarngame::LevelMultiplier(static_cast<int>(candidates.Count()), ZarnController->SPQ, ZarnController->QPL));
+    FOvalButtonsPanel1->SetPossibleValues(std::move(candidates));
     try {
         FOvalButtonsPanel1->GenerateTest(FOvalButtonsPanel1->NButtons());
     } catch (const ENoValues&) {
@@ -416,8 +424,10 @@ bool TQuizMaps::FormCloseQuery()
     if (abort || FGameEnded) {
         FProgressBarTimer.SetEnabled(false);
         FEndLevelTimer.SetEnabled(false);
+        // A high-score list that cannot be saved is told, and the game is
+        // over all the same: the window closes as after a good save.
         if (CurrentGame)
-            CurrentGame->GameOver();
+            RunEventStep([] { CurrentGame->GameOver(); });
         return true;
     }
     return false;

@@ -87,12 +87,7 @@ TZarnController::TZarnController(TKxReg& registry, QString programFolder)
     if (!UserName.isEmpty() && !IsValidUserName(UserName))
         UserName = QStringLiteral("default");
     FRegistry.SetUser(UserName);
-    // The first start stores its settings under "default": the save that
-    // creates the product key names that user, so the next start reads
-    // them again (and default.hsl and default.exl) instead of the product
-    // key itself. A product key that exists without the name keeps going
-    // without one.
-    FRegistry.SetCreationValue(QStringLiteral("UserName"), QStringLiteral("default"));
+    FollowUserOnCreation();
 
     ButtonWidth = 180;
     SelColor = clGreen;
@@ -113,6 +108,17 @@ TZarnController::TZarnController(TKxReg& registry, QString programFolder)
     LoadInterfaceOptions();
     LoadDifficulty();
     LoadMapLists();
+}
+
+void TZarnController::FollowUserOnCreation()
+{
+    // The save that creates the product key (the first start's, or one
+    // after the settings file was deleted) names this copy's user, so the
+    // next start reads what was stored under it, and the same list files,
+    // instead of the product key itself. An empty name stays empty: the
+    // settings are then stored in the product key, where it reads them.
+    // A product key that exists is left as it is.
+    FRegistry.SetCreationValue(QStringLiteral("UserName"), UserName);
 }
 
 // A name of at most MaxUserNameBytes bytes has at most as many characters.
@@ -190,6 +196,7 @@ void TZarnController::Restore(const TUserState& state)
 {
     UserName = state.UserName;
     FRegistry.SetUser(state.RegistryUser);
+    FollowUserOnCreation();
     ButtonWidth = state.ButtonWidth;
     ButtonFont = state.ButtonFont;
     ButtonFontColor = state.ButtonFontColor;
@@ -224,6 +231,7 @@ void TZarnController::SetUser(const QString& nameIn)
     try {
         UserName = name;
         FRegistry.SetUser(name);
+        FollowUserOnCreation();
         LoadButtonOptions();
         LoadInterfaceOptions();
         LoadDifficulty();

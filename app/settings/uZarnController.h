@@ -114,6 +114,8 @@ private:
     mutable QStringList FGroupedSelection;
     mutable QHash<QString, QStringList> FSelectedByFolder;
 
+    // The product key, when a save creates it, names UserName.
+    void FollowUserOnCreation();
     struct TUserState;
     TUserState State() const;
     void Restore(const TUserState& state);

@@ -439,6 +439,54 @@ TEST_F(Controller, AProductKeyWithoutUserNameStaysWithoutOne)
     EXPECT_EQ(std::pair(d->SPQ, d->QPL), std::pair(5, 20));
 }
 
+// The settings file is deleted while a copy runs: the save that makes it
+// again names this copy's user, whichever way the copy came to it, so the
+// next start is that user and reads what was just saved.
+TEST_F(Controller, ASettingsFileMadeAgainNamesTheUserOfTheCopyThatSaves)
+{
+    struct Case {
+        const char* Name;
+        QByteArray Store; // before the start; empty: no file
+        std::function<void(TZarnController&)> Switch;
+        QString User; // of the copy that saves, and of the next start
+    };
+    const QByteArray ann = kProduct + "\"UserName\"=\"ann\"\r\n";
+    const Case cases[] = {
+        {"started as ann", ann, [](TZarnController&) {}, "ann"},
+        {"first start, then bob chosen", "", [](TZarnController& c) { c.SetUser("bob"); }, "bob"},
+        {"ann, then bob, then default chosen", ann,
+         [](TZarnController& c) {
+             c.SetUser("bob");
+             c.SetUser("");
+         },
+         "default"},
+        {"ann, and a switch to bob that fails", ann,
+         [this](TZarnController& c) {
+             c.SelectedFiles = QStringList{"/m/a.hsf"}; // so the switch writes bob's lists
+             QDir().mkpath(Folder() + "bob.exl");
+             EXPECT_THROW(c.SetUser("bob"), Exception);
+             QDir(Folder() + "bob.exl").removeRecursively();
+         },
+         "ann"},
+        {"a product key without a user", kProduct, [](TZarnController&) {}, ""},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.Name);
+        QFile::remove(regPath);
+        if (!t.Store.isEmpty())
+            Store(t.Store);
+        auto c = Make();
+        t.Switch(*c);
+        ASSERT_EQ(c->UserName, t.User);
+        QFile::remove(regPath);
+        c->QPL = 21;
+        c->SaveDifficulty();
+        const auto next = Make();
+        EXPECT_EQ(next->UserName, t.User);
+        EXPECT_EQ(next->QPL, 21);
+    }
+}
+
 // Two copies of the program: each option dialog saves all its values, yet
 // a value a copy did not change does not undo the other copy's change.
 TEST_F(Controller, TwoCopiesKeepEachOthersDifferentOptions)

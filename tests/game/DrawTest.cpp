@@ -1,5 +1,6 @@
 #include "PanelTestSupport.h"
 #include "QtPrinters.h"
+#include "core/TextFile.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
@@ -88,6 +89,11 @@ class Exclusions : public ::testing::TestWithParam<ExclusionCase> {};
 TEST_P(Exclusions, RemoveOneCopyPerEntryIgnoringCase)
 {
     EXPECT_EQ(WithoutExcluded(GetParam().candidates, GetParam().excluded), GetParam().left);
+    // The same for a level's candidates.
+    TQuizCandidates held(GetParam().candidates);
+    held.Exclude(GetParam().excluded);
+    EXPECT_EQ(held.Names(), GetParam().left);
+    EXPECT_EQ(held.Count(), GetParam().left.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,6 +137,31 @@ TEST(Exclusions, ExcludedNamesAreNeverDrawnWhileOthersRemain)
     ScriptedRandom random{{0, 0, 0}, {}};
     EXPECT_EQ(DrawDistinctValues(candidates, 3, random.Source()), (QStringList{"Oslo", "Kyiv", "bern"}));
     EXPECT_THROW(DrawDistinctValues(candidates, 4, random.Source()), ENoValues);
+}
+
+// A file's equal lines are one candidate standing for all of them: it
+// counts and weighs as many, sits at its first line, and an exclusion takes
+// one of them. A line without a name adds none.
+TEST(Candidates, EqualLinesOfAFileAreOneCandidateWeighedByTheirNumber)
+{
+    TQuizCandidates candidates;
+    candidates.AppendNamesOf(std::make_shared<const DistinctLines>(
+        DecodeDistinctLines("m.bmp/Nile=-1;1,1;2,2;\r\nm.bmp/Congo=-1;1,1;2,2;\r\nm.bmp/Nile=-1;1,1;2,2;\r\n"
+                            "no name\r\nm.bmp/Nile=-1;1,1;2,2;\r\n")));
+    EXPECT_EQ(candidates.Count(), 4);
+    EXPECT_EQ(candidates.Names(), (QStringList{"Nile", "Nile", "Nile", "Congo"}));
+    // Places 0 to 2 are Nile, 3 is Congo.
+    ScriptedRandom first{{2, 0}, {}};
+    EXPECT_EQ(candidates.Draw(2, first.Source()), (QStringList{"Nile", "Congo"}));
+    EXPECT_EQ(first.counts, (std::vector<int>{4, 1}));
+    ScriptedRandom last{{3, 2}, {}};
+    EXPECT_EQ(candidates.Draw(2, last.Source()), (QStringList{"Congo", "Nile"}));
+    EXPECT_EQ(last.counts, (std::vector<int>{4, 3}));
+    candidates.Exclude({"NILE", "nile"});
+    EXPECT_EQ(candidates.Names(), (QStringList{"Nile", "Congo"}));
+    candidates.Exclude({"congo"});
+    EXPECT_EQ(candidates.Names(), QStringList{"Nile"});
+    EXPECT_THROW(candidates.Draw(2, SystemRandomIndex()), ENoValues);
 }
 
 } // namespace

@@ -70,4 +70,55 @@ TEST_F(QuizFiles, ALongNameShownAndPlayedTakesAtMostTenBytesPerByteOfTheFile)
     EXPECT_TRUE(dialogs.Errors.isEmpty());
 }
 
+// A level over a file of many short names that the main window shows: the
+// quiz shares the main window's reading of it (its boxes the lines' texts,
+// the candidates their names as parts of them), so the level start holds
+// little more than its box's regions and names, well under what the main
+// window took to show the file.
+TEST_F(QuizFiles, ALevelOverAFileTheMainWindowShowsSharesItsReading)
+{
+    if (!PeakMemory::Available())
+        GTEST_SKIP() << "memory is weighed under the address sanitizer only";
+    constexpr int kLines = 20000;
+    QByteArray bytes;
+    for (int i = 0; i < kLines; ++i) // lines of 48 bytes
+        bytes += QString::asprintf("Sea.bmp/Place %010d=-1;%04d,%03d;%04d,%03d;\r\n", i, i % 190, i % 180,
+                                   i % 190 + 9, i % 180 + 9)
+                     .toLatin1();
+    ASSERT_EQ(bytes.size(), 48 * kLines);
+    WriteBytes(Path("Sea/Places.hsf"), bytes);
+    ZarnController->AllHsfFiles = QStringList{Path("Empty/Ghost.hsf"), Path("Land/Land.hsf"), Path("Land/Secret.hsf"),
+                                              Path("Sea/Places.hsf"), Path("Sea/Sea.hsf")};
+    ZarnController->SelectedFiles = QStringList{Path("Sea/Places.hsf")};
+    ZarnController->ExcludedTargets.clear();
+    size_t browse = 0;
+    {
+        const PeakMemory peak;
+        ShowForm(main.get());
+        browse = peak.Peak();
+    }
+    ASSERT_TRUE(main->CurrentPictozone() && main->HotSpotList()->count() == kLines);
+    size_t level = 0;
+    {
+        const PeakMemory peak;
+        StartGame();
+        level = peak.Peak();
+    }
+    EXPECT_EQ(Panel().PossibleValuesList().size(), kLines);
+    EXPECT_EQ(Buttons().size(), 3);
+    ASSERT_NE(quiz->CurrentPictozone(), nullptr);
+    const TStringList& shown = main->CurrentPictozone()->Pictozones()->HotspotsDef();
+    const TStringList& played = quiz->CurrentPictozone()->Pictozones()->HotspotsDef();
+    ASSERT_EQ(played.Count(), kLines);
+    ASSERT_EQ(shown.Count(), kLines);
+    for (const int i : {0, kLines / 2, kLines - 1}) {
+        EXPECT_EQ(played[i], shown[i]);
+        EXPECT_EQ(played[i].constData(), shown[i].constData()) << "one text for both windows";
+    }
+    EXPECT_LE(4 * level, 3 * browse) << "per line: the level start " << level / kLines << " bytes, the main window "
+                                     << browse / kLines;
+    EXPECT_TRUE(dialogs.Errors.isEmpty());
+}
+
 } // namespace
+

@@ -347,6 +347,41 @@ TEST_F(QuizPlay, AbortWritesTheScoreOnce)
     ASSERT_EQ(scores->Entries().size(), 1u);
 }
 
+// A high-score list that cannot be saved: its error is told after the
+// game-over message, and the game is over all the same. The window closes
+// as after a good save, and closing it again asks nothing.
+TEST_F(QuizPlay, AScoreListThatCannotBeSavedStillEndsTheGame)
+{
+    enum class End { Abort, Reveal };
+    for (const End end : {End::Abort, End::Reveal}) {
+        SCOPED_TRACE(end == End::Abort ? "abort" : "reveal");
+        // The list's folder is gone: score.dat cannot be written.
+        scores = std::make_unique<TScoreForm>(Path("gone/"));
+        forms.ScoreForm = scores.get();
+        dialogs.Messages.clear();
+        dialogs.Errors.clear();
+        StartGame();
+        ClickMap(CentreOf("Continent"));
+        if (end == End::Abort) {
+            dialogs.Answers = {mrYes};
+            quiz->close();
+        } else {
+            timers.Advance(25000 + 4 * 4000); // time-out, then the reveal's steps
+        }
+        EXPECT_EQ(Texts().filter("GAME OVER").size(), 1);
+        ASSERT_EQ(dialogs.Errors.size(), 1u);
+        EXPECT_TRUE(dialogs.Errors[0].startsWith("Cannot create file " + Path("gone/score.dat")))
+            << dialogs.Errors[0].toStdString();
+        EXPECT_FALSE(quiz->isVisible());
+        EXPECT_FALSE(AnyQuizTimerRuns());
+        EXPECT_TRUE(CurrentGame->Ended());
+        dialogs.Messages.clear();
+        quiz->close();
+        EXPECT_EQ(Texts(), QStringList{});
+        EXPECT_EQ(dialogs.Errors.size(), 1u);
+    }
+}
+
 struct QuestionCase {
     const char* name;
     int answer;
