@@ -7,8 +7,13 @@
 // Retrievals run on the user-interface thread; the getter's events let
 // window messages run, so the progress bar moves and "Cancel" (or the
 // close box, or Escape) ends a running retrieval at its next event.
+//
+// A catalogue that cannot be fetched is told with the getter's reason; a
+// page that offers more than the list holds (CatalogueList.h) is listed
+// in part, and told so.
 
 #include "CatalogueLinks.h"
+#include "CatalogueList.h"
 #include "GetURL.h"
 #include "HTMLParser.h"
 #include "MapInstaller.h"
@@ -59,8 +64,10 @@ public:
     void WIGetURL1Idle(TWIGetURL& sender);
     void InstallMap(const QString& location);
 
-    // The Location of the selected row; empty when none is selected.
+    // The Location of the selected row, whole; empty when none is selected.
     QString SelectedLocation() const;
+    // The whole Location of a row whose shown text is cut (ShownText.h).
+    static constexpr int kLocationRole = Qt::UserRole;
     // The dialog is shown and its catalogue fetch has not ended yet.
     bool RefreshPending() const { return FRefreshTimer.isActive() || FRefreshing; }
 
@@ -77,6 +84,9 @@ private:
     void KeepResponsive();
     // An empty bar, until the next response of known length.
     void ResetProgress();
+    // Parses the fetched page into the list; false when the list was cut:
+    // the page offers more than it holds.
+    bool ListLinks();
     // The bar shows nothing once a retrieval has ended, however it ended.
     struct TProgressReset {
         TMaplistForm& Form;
@@ -91,6 +101,8 @@ private:
     // The length of the response coming in; 0 when it is not known.
     int FProgressMaximum = 0;
     TMapLinkFinder FLinks;
+    // The rows of the page being parsed.
+    TCatalogueList FList;
     // The catalogue is fetched once the dialog is on screen.
     QTimer FRefreshTimer;
 };
