@@ -115,7 +115,7 @@ private:
 void OurParse(benchmark::State& state, const std::string& page)
 {
     THTMLParser parser;
-    parser.SetLimits({.MaxDocumentBytes = qint64(1) << 30, .MaxDepth = 1000, .MaxNodes = qint64(1) << 32});
+    parser.SetLimits({.MaxDocumentBytes = qint64(1) << 30, .MaxDepth = 1000, .MaxNodes = qint64(1) << 32, .MaxTreeBytes = qint64(1) << 40});
     std::size_t links = 0;
     parser.OnHTMLTag = [&](THTMLParser&, TTagNode& node) {
         if (node.Name == "a")

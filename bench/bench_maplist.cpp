@@ -3,8 +3,15 @@
 // side by side with the curl command-line tool plus the unzip tool doing
 // the same download and extraction. Also the longest time the
 // user-interface thread did not get to run during our install.
+//
+// Then the hostile catalogues: from the dialog's showing to its filled
+// list (and the repaint after a resize), side by side with the getter and
+// the parser alone reading the same page, which the dialog cannot do
+// without.
 
 #include "BenchRatios.h"
+#include "FakeDialogs.h"
+#include "HTMLParser.h"
 #include "LoopbackHttpServer.h"
 #include "browse/uListBrowseMaps.h"
 #include "core/ProgramFolder.h"
@@ -26,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
 #include <cstdio>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -97,13 +105,21 @@ struct Setup {
     QByteArray Archive;
     std::unique_ptr<LoopbackHttpServer> Server;
     std::string ArchiveUrl;
+    // Catalogue pages served at /hostile/<name>.
+    std::map<std::string, std::string> Hostile;
 };
 
 void Serve(Setup& setup)
 {
     setup.Server = std::make_unique<LoopbackHttpServer>([&setup](const std::string& head, LoopbackHttpServer::Connection& c) {
-        if (LoopbackHttpServer::RequestTarget(head) == "/maps") {
+        const std::string target = LoopbackHttpServer::RequestTarget(head);
+        if (target == "/maps") {
             c.Send(LoopbackHttpServer::Ok("<ul><li><a href=\"" + setup.ArchiveUrl + "\">Bench</a></ul>"));
+            return;
+        }
+        if (const auto page = setup.Hostile.find(target.substr(std::min<std::size_t>(target.size(), 9)));
+            target.rfind("/hostile/", 0) == 0 && page != setup.Hostile.end()) {
+            c.Send(LoopbackHttpServer::Ok(page->second));
             return;
         }
         c.Send("HTTP/1.0 200 OK\r\nContent-Type: application/zip\r\nContent-Length: " + std::to_string(setup.Archive.size()) + "\r\n\r\n");
@@ -183,6 +199,82 @@ void OurInstall(benchmark::State& state, Setup* setup)
     QDir(setup->Program + kSet).removeRecursively();
 }
 
+// The hostile catalogue pages, 16 MB at most each.
+void MakeHostilePages(Setup& setup)
+{
+    std::string text;
+    while (text.size() < 1000)
+        text += "Caption text of the nested links. ";
+    text.resize(1000);
+    std::string div = "<div>";
+    for (int i = 0; i < 998; ++i)
+        div += "<a href=map>";
+    div += text + "</div>";
+    std::string& nested = setup.Hostile["nested"];
+    for (int i = 0; i < 1000; ++i)
+        nested += div;
+    std::string& plain = setup.Hostile["plain"];
+    for (int i = 0; i < 1000 * 1000; ++i)
+        plain += "<a href=map></a>";
+    setup.Hostile["address"] = "<a href=\"http://127.0.0.1/maps/" + std::string(std::size_t(15.9 * 1024 * 1024), 'x') +
+                               "\">Long</a><a href=\"http://127.0.0.1/maps/fine.zip\">Fine</a>";
+    std::string& elements = setup.Hostile["elements"];
+    for (int i = 0; i < 1000 * 1000; ++i)
+        elements += "<b a c d e f>";
+}
+
+std::string HostileUrl(const Setup& setup, const std::string& name)
+{
+    return setup.Server->Url("/hostile/" + name);
+}
+
+// The dialog from its showing to the filled list; the message of a list
+// cut short is answered at once. Then the repaint after a resize.
+void ListInDialog(benchmark::State& state, Setup* setup, std::string name)
+{
+    FakeDialogs dialogs;
+    qputenv("ZARNPICK_CATALOGUE", QByteArray::fromStdString(HostileUrl(*setup, name)));
+    double repaintMs = 0;
+    int rows = 0;
+    {
+        TMaplistForm form(setup->Program, QString());
+        for (auto _ : state) {
+            const Clock::time_point start = Clock::now();
+            form.show();
+            while (form.RefreshPending())
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+            rows = form.ListView1->rowCount();
+            const Clock::time_point resized = Clock::now();
+            form.resize(form.width() == 544 ? 700 : 544, 500);
+            form.repaint();
+            repaintMs = std::max(repaintMs, std::chrono::duration<double, std::milli>(Clock::now() - resized).count());
+            form.hide();
+        }
+    }
+    qputenv("ZARNPICK_CATALOGUE", QByteArray::fromStdString(setup->Server->Url("/maps")));
+    state.counters["rows"] = rows;
+    state.counters["repaint_ms"] = repaintMs;
+}
+
+// What the dialog cannot do without: the page fetched and parsed whole.
+void FetchAndParse(benchmark::State& state, Setup* setup, std::string name)
+{
+    TWIGetURL getter;
+    getter.SetURL(QString::fromStdString(HostileUrl(*setup, name)));
+    THTMLParser parser;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        if (getter.Fetch() != 0) {
+            state.SkipWithError("the page did not come");
+            break;
+        }
+        parser.Parse(std::string_view(getter.Data().constData(), static_cast<std::size_t>(getter.Data().size())));
+        parser.Clear();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+
 bool Run(std::vector<std::string> args)
 {
     std::vector<char*> argv;
@@ -251,11 +343,33 @@ int main(int argc, char** argv)
          })
         bench->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 
+    MakeHostilePages(setup);
+    struct Hostile {
+        std::string Name;
+        std::string Dialog;
+        std::string Alone;
+    };
+    std::vector<Hostile> hostile;
+    for (const auto& [name, label] : std::vector<std::pair<std::string, std::string>>{
+             {"nested", "1,000 x 998 nested links around 1,000 characters (13 MB)"},
+             {"plain", "1,000,000 plain links (16 MB)"},
+             {"address", "one link of a 15.9 MB address"},
+             {"elements", "1,000,000 elements of 5 attributes (14 MB)"}})
+        hostile.push_back({name, "dialog lists " + label, "getter + parser alone, " + label});
+    for (const Hostile& h : hostile)
+        for (benchmark::internal::Benchmark* bench : {
+                 benchmark::RegisterBenchmark(h.Dialog.c_str(), ListInDialog, &setup, h.Name),
+                 benchmark::RegisterBenchmark(h.Alone.c_str(), FetchAndParse, &setup, h.Name),
+             })
+            bench->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     reporter.PrintRatio("install / curl + unzip (target <= 1.5):", ours, peer);
     std::printf("longest stretch without window messages during our install: see ui_max_gap_ms\n");
+    for (const Hostile& h : hostile)
+        reporter.PrintRatio(("list / read alone, " + h.Name + " (target <= 2, each <= 3 s):").c_str(), h.Dialog, h.Alone);
     benchmark::Shutdown();
     return 0;
 }

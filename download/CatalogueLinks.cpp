@@ -55,7 +55,7 @@ std::optional<TMapLink> TMapLinkFinder::Find(const TTagNode& element)
     if (!IsLink(element.Name))
         return std::nullopt;
     const std::string_view href = element.Params.Values("href");
-    if (href.find("map") == std::string_view::npos)
+    if (href.size() > kMaxLocationBytes || href.find("map") == std::string_view::npos)
         return std::nullopt;
     Text text = CaptionBytes(element);
     QString caption = text.Full ? DecodePageTextPrefix(text.Bytes) : DecodePageText(text.Bytes);

@@ -20,13 +20,18 @@ struct TMapLink {
 // characters.
 inline constexpr qsizetype kMaxCaptionLength = 1000;
 
+// A longer href is no map set: more than any server takes in a request
+// line, and a text of megabytes costs seconds at every repaint of a list.
+inline constexpr std::size_t kMaxLocationBytes = 8000;
+
 // Finds the map sets of one parsed page, element by element as the parser
 // closes them. The text of a link already found is kept (cut), so a link
 // around it takes that instead of walking and copying the same text again:
 // the work of a page is bounded by its nodes, whatever its nesting.
 class TMapLinkFinder {
 public:
-    // The map set the element offers, or nothing. Elements are handed over
+    // The map set the element offers, or nothing (also when its href is
+    // longer than kMaxLocationBytes). Elements are handed over
     // as the parser closes them: inner ones first.
     std::optional<TMapLink> Find(const TTagNode& element);
     // Forgets the links found: before every parse, since the nodes of the

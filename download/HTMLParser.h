@@ -3,8 +3,9 @@
 // tree of TTagNode under a root it owns and reporting each element when it
 // is closed. Markup it cannot place is reported with its row and column,
 // and reading goes on. Nothing is validated, no entity decoded, no white
-// space changed. Pages come from the web: their size, nesting depth and
-// node count are bounded, and nothing here recurses.
+// space changed. Pages come from the web: their size, nesting depth, node
+// count, the memory their nodes hold and the attributes of a tag are
+// bounded, and nothing here recurses.
 
 #include "HTMLParserNode.h"
 
@@ -19,8 +20,15 @@ struct THTMLParserLimits {
     // Open elements; a start tag deeper than this is kept as a node but
     // not opened, so what follows it goes to its parent.
     int MaxDepth = 1000;
-    // Nodes of one document (some 200 MB); reading stops there.
+    // Nodes of one document; reading stops there.
     qint64 MaxNodes = 1000 * 1000;
+    // The memory the nodes of one document hold, weighed as the heap lays
+    // them out (the smallest nodes some 160 bytes each, attributes and
+    // texts on top); reading stops there too. Far beyond any catalogue,
+    // it keeps a hostile page of 16 MB within a few hundred MB in all.
+    qint64 MaxTreeBytes = qint64(128) * 1024 * 1024;
+    // Attributes kept of one start tag; the rest of the tag is not read.
+    int MaxAttributes = 1000;
 };
 
 class THTMLParser;
@@ -52,7 +60,7 @@ public:
     // the way. Returns at once, false, when called from one of the events.
     // A document beyond the limits gives the warning "Document too large":
     // false, with nothing read when it is too long, or with the nodes so
-    // far when it has too many. True otherwise.
+    // far when it has too many or they hold too much. True otherwise.
     bool Parse(std::string_view document);
     // Frees every node of the last document. Nothing while Parse runs: the
     // open elements are in use.

@@ -5,6 +5,9 @@
 #include "PageText.h"
 #include "htmlmisc.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace {
 
 // Per state, the characters that may do more than count: the rest are
@@ -62,6 +65,30 @@ std::string LowerAscii(std::string_view s)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return lower;
+}
+
+// A heap block as glibc's malloc lays it out: a header, 16-byte steps, at
+// least 32 bytes.
+std::size_t HeapBlock(std::size_t bytes)
+{
+    return std::max<std::size_t>(32, (bytes + 8 + 15) & ~std::size_t(15));
+}
+
+std::size_t HeapOf(const std::string& s)
+{
+    return s.capacity() > 15 ? HeapBlock(s.capacity() + 1) : 0;
+}
+
+// What a node holds: itself, its texts, its attributes (a vector grown by
+// doubling), and its place among its parent's children (grown alike).
+qint64 Weight(const TTagNode& node)
+{
+    std::size_t bytes = HeapBlock(sizeof(TTagNode)) + HeapOf(node.Name) + HeapOf(node.Text) + 2 * sizeof(void*);
+    if (const auto count = static_cast<std::size_t>(node.Params.Count()); count > 0)
+        bytes += HeapBlock(std::bit_ceil(count) * sizeof(std::string));
+    for (const std::string& param : node.Params)
+        bytes += HeapOf(param);
+    return static_cast<qint64>(bytes);
 }
 
 std::unique_ptr<TTagNode> MakeNode(qint32 kind)
@@ -219,13 +246,15 @@ void THTMLParseRun::Act(char c)
 
 TTagNode* THTMLParseRun::AppendToCurrent(std::unique_ptr<TTagNode> node)
 {
-    if (FNodes >= FParser.FLimits.MaxNodes) {
+    const qint64 weight = Weight(*node);
+    if (FNodes >= FParser.FLimits.MaxNodes || weight > FParser.FLimits.MaxTreeBytes - FTreeBytes) {
         if (!FStopped)
             Warn(QStringLiteral("Document too large"));
         FStopped = true;
         return nullptr;
     }
     ++FNodes;
+    FTreeBytes += weight;
     TTagNode* current = FStack.PeekNode();
     return (current ? current : FParser.FTree.get())->AddNode(std::move(node));
 }
@@ -233,7 +262,7 @@ TTagNode* THTMLParseRun::AppendToCurrent(std::unique_ptr<TTagNode> node)
 void THTMLParseRun::StartTagComplete()
 {
     auto node = MakeNode(kNodeElement);
-    SplitTag(TakeToken(), node->Params, node->Name);
+    SplitTag(TakeToken(), node->Params, node->Name, FParser.FLimits.MaxAttributes);
     std::string lower = LowerAscii(node->Name);
 
     const std::string_view top = FStack.PeekName();

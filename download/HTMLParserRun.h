@@ -41,8 +41,9 @@ private:
     void AppendText(std::string_view token);
     void AppendComment(std::string_view token);
     void AppendDeclaration(std::string_view token);
-    // Appends to the open element on top, or to the root; false, and the
-    // node dropped, once the document has as many nodes as it may.
+    // Appends to the open element on top, or to the root; null, and the
+    // node dropped, once the document has as many nodes as it may, or they
+    // would hold more than they may.
     TTagNode* AppendToCurrent(std::unique_ptr<TTagNode> node);
 
     // "<text> [Row:R,Col:C]" for the character at Pos.
@@ -58,6 +59,7 @@ private:
     std::size_t TokenLen = 0;
     TStack FStack;
     qint64 FNodes = 0;
+    qint64 FTreeBytes = 0;
     bool FStopped = false;
     // Rows and columns are counted only up to where a warning needs them.
     std::size_t FRowColPos = 0;

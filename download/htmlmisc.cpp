@@ -9,7 +9,7 @@ bool IsSkippedAfterEquals(char c)
 
 } // namespace
 
-void SplitTag(std::string_view s, TParamList& params, std::string& name)
+void SplitTag(std::string_view s, TParamList& params, std::string& name, int maxParams)
 {
     name.clear();
     if (s.size() > 1 && s.front() == '<')
@@ -26,18 +26,23 @@ void SplitTag(std::string_view s, TParamList& params, std::string& name)
         item.append(s.substr(segment, i - segment));
         segment = i + 1;
     };
+    int added = 0;
     const auto emit = [&] {
         if (item.empty())
             return;
-        if (name.empty())
+        if (name.empty()) {
             name = std::move(item);
-        else
+        } else {
             params.Add(std::move(item));
+            ++added;
+        }
         item.clear();
     };
 
     const std::size_t n = s.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (!name.empty() && added >= maxParams)
+            return;
         const char c = s[i];
         const bool quoted = inDouble || inSingle;
         // A line break ends an item whether it is CR, LF or both: pages
@@ -60,6 +65,8 @@ void SplitTag(std::string_view s, TParamList& params, std::string& name)
             i = next - 1;
         }
     }
+    if (!name.empty() && added >= maxParams)
+        return;
     item.append(s.substr(segment));
     emit();
 }

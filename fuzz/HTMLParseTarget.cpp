@@ -1,10 +1,12 @@
 // THTMLParser on any page: the tree hangs together (each child knows its
-// parent and place, no deeper than the bound), every element reported is
-// an element of the tree and is reported once, the texts of the text nodes
-// stand in the page in document order, warnings carry a row and a column
-// in range, and a second parse of the same page gives the same tree. The
-// map links found as the elements close have captions of at most
-// kMaxCaptionLength characters: the element's text when it is short.
+// parent and place, no deeper than the bound, with no more attributes than
+// the bound), every element reported is an element of the tree and is
+// reported once, the texts of the text nodes stand in the page in document
+// order, warnings carry a row and a column in range, and a second parse of
+// the same page gives the same tree. The map links found as the elements
+// close have captions of at most kMaxCaptionLength characters (the
+// element's text when it is short) and addresses of at most
+// kMaxLocationBytes.
 
 #include "CatalogueLinks.h"
 #include "FuzzCheck.h"
@@ -21,6 +23,7 @@
 namespace {
 
 constexpr int kMaxDepth = 64;
+constexpr int kMaxAttributes = 16;
 
 struct Walk {
     std::vector<const THierarchyNode*> Nodes; // document order
@@ -48,6 +51,7 @@ Walk WalkTree(const TTagNode& root)
             FUZZ_CHECK(child->GetParent() == node);
             FUZZ_CHECK(child->GetIndex() == i);
             FUZZ_CHECK(child->Kind >= kNodePlain && child->Kind <= kNodeCData);
+            FUZZ_CHECK(child->Params.Count() <= kMaxAttributes);
             pending.push_back({child, item.Depth + 1});
         }
     }
@@ -79,7 +83,8 @@ int FuzzHTMLParse(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view page(reinterpret_cast<const char*>(data), size);
     THTMLParser parser;
-    parser.SetLimits({.MaxDocumentBytes = 1 << 20, .MaxDepth = kMaxDepth, .MaxNodes = 200000});
+    parser.SetLimits({.MaxDocumentBytes = 1 << 20, .MaxDepth = kMaxDepth, .MaxNodes = 200000, .MaxTreeBytes = 16 << 20,
+                      .MaxAttributes = kMaxAttributes});
     std::vector<const TTagNode*> reported;
     std::vector<QString> warnings;
     TMapLinkFinder links;
@@ -89,6 +94,7 @@ int FuzzHTMLParse(const std::uint8_t* data, std::size_t size)
         reported.push_back(&node);
         if (const std::optional<TMapLink> link = links.Find(node)) {
             FUZZ_CHECK(link->Caption.size() <= kMaxCaptionLength);
+            FUZZ_CHECK(node.Params.Values("href").size() <= kMaxLocationBytes);
             // Up to four bytes a character are read before the cut.
             constexpr std::size_t kBytes = 4 * kMaxCaptionLength;
             const std::string text = TextUpTo(node, kBytes);

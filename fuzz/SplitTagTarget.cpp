@@ -1,12 +1,13 @@
 // SplitTag on any bytes, against a second, character-by-character reading
 // of the same rules: quotes toggle and are dropped, blanks, TABs, CRs and
 // LFs outside quotes end an item, and blanks after an unquoted "=" are
-// skipped.
+// skipped. With a cap on the items it gives the first of them.
 
 #include "FuzzCheck.h"
 #include "FuzzTargets.h"
 #include "htmlmisc.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,5 +70,15 @@ int FuzzSplitTag(const std::uint8_t* data, std::size_t size)
         length += params[i].size();
     }
     FUZZ_CHECK(length <= s.size());
+
+    // Capped, the same name and the first items.
+    const int cap = size > 0 ? data[0] % 4 : 0;
+    TParamList capped;
+    std::string cappedName;
+    SplitTag(s, capped, cappedName, cap);
+    FUZZ_CHECK(cappedName == name);
+    FUZZ_CHECK(capped.Count() == std::min(cap, params.Count() - 1));
+    for (int i = 0; i < capped.Count(); ++i)
+        FUZZ_CHECK(capped[i] == params[i + 1]);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "CatalogueAddress.h"
 #include "CatalogueLinks.h"
 #include "PictozUtils.h"
+#include "ShownText.h"
 #include "gui/ToolIcons.h"
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
@@ -133,38 +134,82 @@ void TMaplistForm::FormShow()
     FRefreshTimer.start();
 }
 
+namespace {
+
+// Ends the parse once the list is full: nothing further of the page can
+// be listed.
+struct EListFull {};
+
+} // namespace
+
 void TMaplistForm::RefreshList()
 {
     if (!isVisible() || WIGetURL1.Retrieving())
         return;
-    FRefreshing = true;
-    struct Done {
-        bool& Flag;
-        ~Done() { Flag = false; }
-    } done{FRefreshing};
-    ListView1->setRowCount(0);
-    try {
-        const TProgressReset reset{*this};
-        if (WIGetURL1.Fetch() != 0)
-            return; // the list stays empty; nothing is said
-        KeepResponsive();
-    } catch (const ERetrievalCancelled&) {
-        return;
+    // Told once the list is there and the fetch has ended.
+    QString message;
+    TMsgDlgType type = TMsgDlgType::mtError;
+    {
+        FRefreshing = true;
+        struct Done {
+            bool& Flag;
+            ~Done() { Flag = false; }
+        } done{FRefreshing};
+        ListView1->setRowCount(0);
+        try {
+            const TProgressReset reset{*this};
+            if (WIGetURL1.Fetch() == 0) {
+                KeepResponsive();
+            } else {
+                Label1->clear();
+                message = CatalogueNotListedMessage(WIGetURL1.URL(), WIGetURL1.ErrorMessage(), WIGetURL1.ErrorDetail());
+            }
+        } catch (const ERetrievalCancelled&) {
+            return; // the user ended it: nothing to say
+        }
+        if (message.isEmpty() && !ListLinks()) {
+            message = CatalogueCutMessage(WIGetURL1.URL(), ListView1->rowCount());
+            type = TMsgDlgType::mtWarning;
+        }
     }
+    if (!message.isEmpty())
+        Dialogs().MessageDlg(message, type, mbOK);
+}
+
+bool TMaplistForm::ListLinks()
+{
     FLinks.Clear();
-    HTMLParser1.Parse(std::string_view(WIGetURL1.Data().constData(), static_cast<std::size_t>(WIGetURL1.Data().size())));
+    FList.Clear();
+    bool whole = true;
+    try {
+        whole = HTMLParser1.Parse(std::string_view(WIGetURL1.Data().constData(), static_cast<std::size_t>(WIGetURL1.Data().size())));
+    } catch (const EListFull&) {
+    }
+    // Nothing reads the page's nodes once its links are found.
     FLinks.Clear();
+    HTMLParser1.Clear();
+    whole = whole && !FList.Cut();
+
+    const std::vector<TMapLink>& links = FList.Links();
+    ListView1->setRowCount(static_cast<int>(links.size()));
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const int row = static_cast<int>(i);
+        ListView1->setItem(row, 0, new QTableWidgetItem(links[i].Caption));
+        // Shown cut as the messages are; installed whole.
+        auto* location = new QTableWidgetItem(ShownText(links[i].Location));
+        if (location->text().size() != links[i].Location.size())
+            location->setData(kLocationRole, links[i].Location);
+        ListView1->setItem(row, 1, location);
+    }
+    FList.Clear();
+    return whole;
 }
 
 void TMaplistForm::HTMLParser1HTMLTag(THTMLParser&, TTagNode& node)
 {
-    const std::optional<TMapLink> link = FLinks.Find(node);
-    if (!link)
-        return;
-    const int row = ListView1->rowCount();
-    ListView1->insertRow(row);
-    ListView1->setItem(row, 0, new QTableWidgetItem(link->Caption));
-    ListView1->setItem(row, 1, new QTableWidgetItem(link->Location));
+    std::optional<TMapLink> link = FLinks.Find(node);
+    if (link && !FList.Add(*std::move(link)))
+        throw EListFull();
 }
 
 void TMaplistForm::ListView1SelectItem()
@@ -178,7 +223,10 @@ QString TMaplistForm::SelectedLocation() const
     if (rows.isEmpty())
         return QString();
     const QTableWidgetItem* item = ListView1->item(rows.first().row(), 1);
-    return item ? item->text() : QString();
+    if (!item)
+        return QString();
+    const QVariant whole = item->data(kLocationRole);
+    return whole.isValid() ? whole.toString() : item->text();
 }
 
 void TMaplistForm::InstallBitBtnClick()

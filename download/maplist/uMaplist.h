@@ -9,8 +9,13 @@
 // progress bar moves and "Cancel" (or the close box, or Escape) ends a
 // running retrieval at its next event and an unpacking between two entries
 // (taking back what it wrote).
+//
+// A catalogue that cannot be fetched is told with the getter's reason; a
+// page that offers more than the list holds (CatalogueList.h) is listed
+// in part, and told so.
 
 #include "CatalogueLinks.h"
+#include "CatalogueList.h"
 #include "GetURL.h"
 #include "HTMLParser.h"
 #include "MapInstaller.h"
@@ -61,8 +66,10 @@ public:
     void WIGetURL1Idle(TWIGetURL& sender);
     void InstallMap(const QString& location);
 
-    // The Location of the selected row; empty when none is selected.
+    // The Location of the selected row, whole; empty when none is selected.
     QString SelectedLocation() const;
+    // The whole Location of a row whose shown text is cut (ShownText.h).
+    static constexpr int kLocationRole = Qt::UserRole;
     // The dialog is shown and its catalogue fetch has not ended yet.
     bool RefreshPending() const { return FRefreshTimer.isActive() || FRefreshing; }
 
@@ -79,6 +86,9 @@ private:
     void KeepResponsive();
     // An empty bar, until the next response of known length.
     void ResetProgress();
+    // Parses the fetched page into the list; false when the list was cut:
+    // the page offers more than it holds.
+    bool ListLinks();
     // The bar shows nothing once a retrieval has ended, however it ended.
     struct TProgressReset {
         TMaplistForm& Form;
@@ -93,6 +103,8 @@ private:
     // The length of the response coming in; 0 when it is not known.
     int FProgressMaximum = 0;
     TMapLinkFinder FLinks;
+    // The rows of the page being parsed.
+    TCatalogueList FList;
     // The catalogue is fetched once the dialog is on screen.
     QTimer FRefreshTimer;
 };

@@ -1,6 +1,8 @@
 #include "CatalogueAddress.h"
 #include "CatalogueLinks.h"
+#include "CatalogueList.h"
 #include "HTMLParser.h"
+#include "ShownText.h"
 #include "TestFiles.h"
 
 #include <QTemporaryDir>
@@ -123,10 +125,109 @@ TEST(CatalogueLinks, AThousandNestedLinksAroundMegabytesOfTextAreListedWithCutCa
     }
 }
 
+// An address of megabytes is no map set (no server takes it), and a list
+// that shows one spends seconds at every repaint. The text of such a link
+// still counts for a link around it.
+TEST(CatalogueLinks, AnAddressLongerThan8000BytesIsNoMapSet)
+{
+    struct Case {
+        const char* Label;
+        std::size_t Bytes;
+        bool Listed;
+    };
+    for (const Case& c : {Case{"8000 bytes", kMaxLocationBytes, true}, Case{"8001 bytes", kMaxLocationBytes + 1, false},
+                          Case{"15.9 MB", std::size_t(15.9 * 1024 * 1024), false}}) {
+        const std::string href = "http://h/map/" + std::string(c.Bytes - 13, 'x');
+        ASSERT_EQ(href.size(), c.Bytes);
+        const std::vector<TMapLink> links = Links("<a href=http://h/maps/outer.zip>outer <a href=\"" + href + "\">inner</a></a>");
+        ASSERT_EQ(links.size(), c.Listed ? 2u : 1u) << c.Label;
+        if (c.Listed)
+            EXPECT_TRUE(links[0].Location == QString::fromLatin1(href)) << c.Label;
+        EXPECT_EQ(links.back().Caption, "outer inner") << c.Label;
+        EXPECT_EQ(links.back().Location, "http://h/maps/outer.zip") << c.Label;
+    }
+}
+
 TEST(CatalogueLinks, TextThatIsNotUtf8IsReadAsWindows1252)
 {
     EXPECT_EQ(Rows("<a href=\"http://h/maps/m\xfcnchen.zip\">M\xfcnchen</a>"),
               QStringList{QStringLiteral("München | http://h/maps/münchen.zip")});
+}
+
+TMapLink Link(qsizetype captionLength, qsizetype locationLength)
+{
+    return {QString(captionLength, u'c'), QString(locationLength, u'l')};
+}
+
+// The list keeps a page's first links while they fit, by rows and by
+// characters of captions and addresses together; once one does not fit it
+// is cut, and later links, however small, are not taken.
+TEST(CatalogueList, KeepsTheFirstLinksThatFitAndIsCutAtTheFirstThatDoesNot)
+{
+    struct Case {
+        const char* Label;
+        TCatalogueListLimits Limits;
+        std::vector<TMapLink> Offered;
+        std::size_t Kept;
+    };
+    const std::vector<Case> cases{
+        {"rows", {.MaxRows = 3, .MaxCharacters = 1000}, {Link(1, 1), Link(1, 1), Link(1, 1), Link(1, 1), Link(0, 0)}, 3},
+        {"characters, to the last one", {.MaxRows = 10, .MaxCharacters = 10}, {Link(2, 3), Link(4, 1), Link(0, 0)}, 3},
+        {"characters, one too many", {.MaxRows = 10, .MaxCharacters = 10}, {Link(2, 3), Link(4, 2), Link(0, 1)}, 1},
+        {"a caption alone", {.MaxRows = 10, .MaxCharacters = 10}, {Link(11, 0), Link(1, 1)}, 0},
+        {"within both", {.MaxRows = 3, .MaxCharacters = 10}, {Link(2, 3), Link(4, 1)}, 2},
+    };
+    for (const Case& c : cases) {
+        TCatalogueList list(c.Limits);
+        for (std::size_t i = 0; i < c.Offered.size(); ++i)
+            EXPECT_EQ(list.Add(c.Offered[i]), i < c.Kept) << c.Label << " link " << i;
+        ASSERT_EQ(list.Links().size(), c.Kept) << c.Label;
+        for (std::size_t i = 0; i < c.Kept; ++i)
+            EXPECT_TRUE(list.Links()[i].Caption == c.Offered[i].Caption && list.Links()[i].Location == c.Offered[i].Location)
+                << c.Label << " link " << i;
+        EXPECT_EQ(list.Cut(), c.Kept < c.Offered.size()) << c.Label;
+        list.Clear();
+        EXPECT_TRUE(list.Links().empty()) << c.Label;
+        EXPECT_FALSE(list.Cut()) << c.Label;
+        EXPECT_TRUE(list.Add(Link(1, 1))) << c.Label;
+    }
+}
+
+TEST(CatalogueList, ByDefaultHoldsAHundredThousandRowsOf16MillionCharacters)
+{
+    TCatalogueList rows;
+    for (int i = 0; i < 100000; ++i)
+        ASSERT_TRUE(rows.Add(Link(0, 3))) << i;
+    EXPECT_FALSE(rows.Add(Link(0, 3)));
+    // Captions are shared: the bound counts them as held, each whole.
+    TCatalogueList characters;
+    const TMapLink big = Link(kMaxCaptionLength, 24);
+    const qsizetype fit = qsizetype(16) * 1024 * 1024 / (kMaxCaptionLength + 24);
+    for (qsizetype i = 0; i < fit; ++i)
+        ASSERT_TRUE(characters.Add(big)) << i;
+    EXPECT_FALSE(characters.Add(big));
+    EXPECT_EQ(qsizetype(characters.Links().size()), fit);
+}
+
+// What the dialog says; texts from the web are cut at 500 characters.
+TEST(CatalogueList, MessagesSayWhyAndCutLongTexts)
+{
+    const QString address = QStringLiteral("http://127.0.0.1:8000/maps");
+    EXPECT_EQ(CatalogueNotListedMessage(address, "Not Found", ""), "The catalogue could not be downloaded from " + address + ": Not Found.");
+    EXPECT_EQ(CatalogueNotListedMessage(address, "Retrieval Interrupted", "Transferred a partial file"),
+              "The catalogue could not be downloaded from " + address + ": Retrieval Interrupted.\rTransferred a partial file");
+    EXPECT_EQ(CatalogueNotListedMessage(address, "", ""), "The catalogue could not be downloaded from " + address + ": no answer.");
+    const QString longAddress = "http://h/" + QString(600, u'm');
+    const QString longReason(600, u'r');
+    EXPECT_EQ(CatalogueNotListedMessage(longAddress, longReason, longReason),
+              "The catalogue could not be downloaded from " + ShownText(longAddress) + ": " + ShownText(longReason) + ".\r" +
+                  ShownText(longReason));
+    EXPECT_EQ(CatalogueCutMessage(address, 16726),
+              "The catalogue at " + address + " is too large to be listed whole: the list shows its first 16726 map sets.");
+    EXPECT_EQ(CatalogueCutMessage(address, 0),
+              "The catalogue at " + address + " is too large to be listed whole: the part that could be read offers no map set.");
+    EXPECT_EQ(CatalogueCutMessage(longAddress, 100000),
+              "The catalogue at " + ShownText(longAddress) + " is too large to be listed whole: the list shows its first 100000 map sets.");
 }
 
 // The catalogue address: the environment first, then the program key of

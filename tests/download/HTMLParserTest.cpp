@@ -2,6 +2,7 @@
 // warnings with their row and column, for pages written to hit each rule.
 
 #include "ParserTestSupport.h"
+#include "PeakMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,70 @@ TEST(HTMLParser, PagesBeyondTheSizeBoundsAreRefused)
     EXPECT_FALSE(manyNodes.Result);
     EXPECT_EQ(manyNodes.Tree, "a{\"1\" b}");
     EXPECT_EQ(manyNodes.Warnings, std::vector<std::string>{"Document too large [Row:1,Col:9]"});
+}
+
+// What the nodes hold is bounded too, not only their number: a start tag
+// keeps at most MaxAttributes attributes, and reading stops once the nodes
+// would hold more than MaxTreeBytes.
+TEST(HTMLParser, AttributesAndTheMemoryOfTheNodesAreBounded)
+{
+    THTMLParser parser;
+    parser.SetLimits({.MaxDocumentBytes = 1000, .MaxDepth = 10, .MaxNodes = 1000, .MaxTreeBytes = 1 << 20, .MaxAttributes = 2});
+    const ParseRecord attributes = ParseAndRecord(parser, "<a b c d>x</a><a href=map>y</a>");
+    EXPECT_TRUE(attributes.Result);
+    EXPECT_EQ(attributes.Tree, "a(b,c){\"x\"} a(href=map){\"y\"}");
+
+    // An element weighs less than 400 bytes; with a text of 300 bytes
+    // below it, more.
+    const std::string page = "<b>" + std::string(300, 't') + "</b><i>" + std::string(300, 'u') + "</i>";
+    parser.SetLimits({.MaxDocumentBytes = 1000, .MaxDepth = 10, .MaxNodes = 1000, .MaxTreeBytes = 400});
+    const ParseRecord heavy = ParseAndRecord(parser, page);
+    EXPECT_FALSE(heavy.Result);
+    EXPECT_EQ(heavy.Tree, "b");
+    EXPECT_EQ(heavy.Warnings, std::vector<std::string>{"Document too large [Row:2,Col:47]"});
+    parser.SetLimits({.MaxDocumentBytes = 1000, .MaxDepth = 10, .MaxNodes = 1000, .MaxTreeBytes = 1 << 20});
+    EXPECT_TRUE(ParseAndRecord(parser, page).Result);
+}
+
+// Hostile pages of 16 MB at most, with the default bounds: 400,000
+// elements of five attributes each (5 MB), and one tag of eight million
+// (16 MB). Each once took some 170 and 256 MB for its nodes, more than the
+// bound.
+TEST(HTMLParser, HostilePagesHoldAtMostTheTreeBound)
+{
+    struct Case {
+        const char* Label;
+        std::string Page;
+        bool Whole;
+    };
+    std::string fiveEach;
+    for (int i = 0; i < 400 * 1000; ++i)
+        fiveEach += "<b a c d e f>";
+    const std::vector<Case> cases{
+        {"400,000 elements of five attributes", std::move(fiveEach), false},
+        {"one tag of eight million", "<a href=map" + [] { std::string s; for (int i = 0; i < 8000000; ++i) s += " x"; return s; }() + ">A</a>",
+         true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_LE(c.Page.size(), 16u * 1024 * 1024) << c.Label;
+        THTMLParser parser;
+        std::size_t used = 0;
+        bool whole = false;
+        {
+            const PeakMemory peak;
+            whole = parser.Parse(c.Page);
+            used = peak.Peak();
+        }
+        EXPECT_EQ(whole, c.Whole) << c.Label;
+        if (c.Whole) {
+            ASSERT_EQ(parser.Tree().ChildCount(), 1) << c.Label;
+            EXPECT_EQ(parser.Tree().GetChild(0)->Params.Count(), 1000) << c.Label;
+            EXPECT_EQ(parser.Tree().GetChild(0)->Params.Values("href"), "map") << c.Label;
+        }
+        if (PeakMemory::Available()) {
+            EXPECT_LE(used, std::size_t(parser.Limits().MaxTreeBytes) + (8 << 20)) << c.Label;
+        }
+    }
 }
 
 TEST(HTMLParser, DeepPagesAreParsedAndFreedWithoutRecursion)

@@ -32,6 +32,30 @@ TEST_P(SplitTagCases, GivesNameAndParams)
     EXPECT_EQ(std::vector<std::string>(params.begin(), params.end()), c.Params);
 }
 
+// A tag of " x" repeated over megabytes would make millions of strings:
+// once maxParams are taken the rest is not read. The name is always taken.
+TEST(SplitTag, StopsAfterMaxParams)
+{
+    struct Case {
+        std::string Input;
+        int Max;
+        std::string Name;
+        std::vector<std::string> Params;
+    };
+    for (const Case& c : {Case{"a b c d", 2, "a", {"b", "c"}}, Case{"a b c d", 3, "a", {"b", "c", "d"}},
+                          Case{"a b c d", 0, "a", {}}, Case{"  'a' x=' y z'  w", 1, "a", {"x= y z"}},
+                          Case{"a b='1 2' c", 1, "a", {"b=1 2"}}}) {
+        TParamList params;
+        params.Add("kept");
+        std::string name;
+        SplitTag(c.Input, params, name, c.Max);
+        EXPECT_EQ(name, c.Name) << c.Input << " / " << c.Max;
+        std::vector<std::string> expected{"kept"};
+        expected.insert(expected.end(), c.Params.begin(), c.Params.end());
+        EXPECT_EQ(std::vector<std::string>(params.begin(), params.end()), expected) << c.Input << " / " << c.Max;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, SplitTagCases,
     ::testing::Values(

@@ -1,7 +1,10 @@
 #include "../trees/TreeFixtures.h"
 #include "RecordingShell.h"
+#include "CatalogueList.h"
 #include "FakeDialogs.h"
 #include "LoopbackHttpServer.h"
+#include "PeakMemory.h"
+#include "ShownText.h"
 #include "ZipBuilder.h"
 #include "browse/uListBrowseMaps.h"
 #include "dialogs/uOptionsForm.h"
@@ -247,6 +250,169 @@ QString BarState(const QProgressBar& bar)
         return QStringLiteral("-");
     return QStringLiteral("%1/%2").arg(bar.value()).arg(bar.maximum());
 }
+
+// A page of 16 MB can offer a million links, or a hundred thousand
+// captions of a thousand characters each. The list keeps the first that
+// fit (100,000 rows; 16 million characters of captions and addresses) and
+// says it was cut; the memory the listing takes stays bounded.
+TEST_F(MaplistForm, AHugeCatalogueIsListedInPartAndSaysSo)
+{
+    struct Case {
+        const char* Label;
+        std::string Page;
+        int Rows;
+        QString Caption;
+    };
+    std::string text;
+    while (text.size() < 1000)
+        text += "Caption text of the nested links. ";
+    text.resize(1000);
+    // 1,000 x (div, 998 nested links around 1,000 characters, end of div):
+    // 998,000 links of 1,000-character captions in 13 MB.
+    std::string nested;
+    {
+        std::string div = "<div>";
+        for (int i = 0; i < 998; ++i)
+            div += "<a href=map>";
+        div += text + "</div>";
+        for (int i = 0; i < 1000; ++i)
+            nested += div;
+    }
+    std::string plain;
+    for (int i = 0; i < 1000 * 1000; ++i)
+        plain += "<a href=map></a>";
+    const std::vector<Case> cases{
+        {"nested links", std::move(nested), int(qsizetype(16) * 1024 * 1024 / (1000 + 3)), QString::fromStdString(text)},
+        {"a million plain links", std::move(plain), 100000, QString()},
+    };
+    for (const Case& c : cases) {
+        ASSERT_LE(c.Page.size(), 16u * 1024 * 1024) << c.Label;
+        SetResponse("/maps", LoopbackHttpServer::Ok(c.Page));
+        Dialogs.Messages.clear();
+        // Weighed from a dialog that holds no page and no list yet.
+        Form = std::make_unique<TMaplistForm>(Program(), RegistryPath());
+        std::size_t used = 0;
+        {
+            const PeakMemory peak;
+            ShowAndList();
+            used = peak.Peak();
+        }
+        ASSERT_EQ(Form->ListView1->rowCount(), c.Rows) << c.Label;
+        for (const int row : {0, c.Rows - 1}) {
+            EXPECT_TRUE(Form->ListView1->item(row, 0)->text() == c.Caption) << c.Label << " row " << row;
+            EXPECT_EQ(Form->ListView1->item(row, 1)->text(), "map") << c.Label << " row " << row;
+        }
+        ASSERT_EQ(Dialogs.Messages.size(), 1u) << c.Label;
+        EXPECT_EQ(Dialogs.Messages[0].Text, CatalogueCutMessage(Url("/maps"), c.Rows)) << c.Label;
+        EXPECT_EQ(Dialogs.Messages[0].Type, TMsgDlgType::mtWarning) << c.Label;
+        EXPECT_EQ(Form->Label1->text(), "Downloading ...") << c.Label;
+        // The program rests at about 60 MB and may take 300 MB in all.
+        if (PeakMemory::Available()) {
+            EXPECT_LE(used, std::size_t(100) << 20) << c.Label;
+        }
+        Form->hide();
+    }
+}
+
+// An address longer than 8,000 bytes is not listed; a shorter one that is
+// still long is shown cut, as the messages cut texts, and installed whole.
+TEST_F(MaplistForm, LongAddressesAreLeftOutOrShownCut)
+{
+    const std::string huge = Server->Url("/mapsets/") + std::string(std::size_t(15.9 * 1024 * 1024), 'h') + ".zip";
+    const std::string longer = Server->Url("/mapsets/") + std::string(2000, 'l') + ".zip";
+    const std::string fine = Server->Url("/mapsets/fine.zip");
+    SetResponse("/maps", LoopbackHttpServer::Ok("<ul><li><a href=\"" + huge + "\">Huge</a><li><a href=\"" + longer + "\">Longer</a>"
+                                                "<li><a href=\"" + fine + "\">Fine</a></ul>"));
+    ShowAndList();
+    const QString shown = ShownText(QString::fromStdString(longer));
+    ASSERT_EQ(shown.size(), kMaxShownText + 1);
+    EXPECT_EQ(Rows(), (QStringList{"Longer | " + shown, "Fine | " + QString::fromStdString(fine)}));
+    EXPECT_TRUE(Dialogs.Messages.empty());
+
+    Select(shown);
+    EXPECT_EQ(Form->SelectedLocation(), QString::fromStdString(longer));
+    Form->InstallBitBtn->click();
+    EXPECT_EQ(Targets(), (QStringList{"/maps", QString::fromStdString("/mapsets/" + std::string(2000, 'l') + ".zip")}));
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, "The map set could not be downloaded from " + shown + ": Not Found.");
+}
+
+struct NotListedCase {
+    const char* Label;
+    LoopbackHttpServer::Handler Handler;
+    const char* Reason;
+    // What libcurl or the getter said, on a line of its own: the text when
+    // it is fixed, "*" for any text, null for none.
+    const char* Detail;
+};
+
+// Named in a failure by its label.
+void PrintTo(const NotListedCase& c, std::ostream* os)
+{
+    *os << c.Label;
+}
+
+class CatalogueNotListed : public MaplistForm, public ::testing::WithParamInterface<NotListedCase> {};
+
+// A catalogue that cannot be listed says why, as an archive that cannot be
+// downloaded does, and "Downloading ..." goes.
+TEST_P(CatalogueNotListed, SaysWhy)
+{
+    const NotListedCase& c = GetParam();
+    SetHandler("/maps", c.Handler);
+    ShowAndList();
+    EXPECT_EQ(Form->ListView1->rowCount(), 0);
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    const QString detail = Form->WIGetURL1.ErrorDetail();
+    if (!c.Detail)
+        EXPECT_TRUE(detail.isEmpty()) << detail.toStdString();
+    else if (std::string(c.Detail) != "*")
+        EXPECT_EQ(detail, c.Detail);
+    else
+        EXPECT_FALSE(detail.isEmpty());
+    EXPECT_EQ(Dialogs.Messages[0].Text, CatalogueNotListedMessage(Url("/maps"), c.Reason, detail));
+    EXPECT_EQ(Dialogs.Messages[0].Type, TMsgDlgType::mtError);
+    EXPECT_EQ(Form->Label1->text(), "");
+    EXPECT_EQ(BarState(*Form->DownloadProgressBar), "-");
+    EXPECT_TRUE(Dialogs.Errors.isEmpty());
+    EXPECT_TRUE(Form->isVisible());
+}
+
+std::string Page(std::size_t bytes)
+{
+    std::string page;
+    while (page.size() < bytes)
+        page += "<p>" + std::string(1000, 'y') + "\n";
+    page.resize(bytes);
+    return page;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CatalogueNotListed,
+    ::testing::Values(
+        // Pages are made when asked for, not when the tests are listed.
+        NotListedCase{"OverSixteenMegabytesAnnounced",
+                      [](const std::string&, LoopbackHttpServer::Connection& connection) {
+                          connection.Send(LoopbackHttpServer::Ok(Page(16 * 1024 * 1024 + 1)));
+                      },
+                      "Document too large", "16777217 bytes announced, at most 16777216 taken"},
+        NotListedCase{"OverSixteenMegabytesUnannounced",
+                      [](const std::string&, LoopbackHttpServer::Connection& connection) {
+                          const std::string page = Page(16 * 1024 * 1024 + 1);
+                          if (connection.Send("HTTP/1.0 200 OK\r\n\r\n"))
+                              for (std::size_t at = 0; at < page.size(); at += 1 << 20)
+                                  if (!connection.Send(std::string_view(page).substr(at, 1 << 20)))
+                                      return;
+                      },
+                      "Document too large", "More than 16777216 bytes"},
+        NotListedCase{"RedirectLoop", LoopbackHttpServer::Reply("HTTP/1.0 302 Found\r\nLocation: /maps\r\n\r\n"),
+                      "Unable to Send HTTP Request", "More than 10 redirects"},
+        NotListedCase{"ConnectionCut", LoopbackHttpServer::Reply("HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n<a href=map>"),
+                      "Retrieval Interrupted", "*"},
+        NotListedCase{"BadHeader", LoopbackHttpServer::Reply("HTTP/1.0 200 OK\r\nContent-Length: ten\r\n\r\n<a href=map>A</a>"),
+                      "Invalid HTTP Response", "*"},
+        NotListedCase{"NotFound", LoopbackHttpServer::Reply(NotFound()), "Not Found", nullptr}),
+    [](const auto& info) { return std::string(info.param.Label); });
 
 // The bar follows a response of known length and is emptied when the
 // transfer ends; without a length it shows nothing, and never Qt's busy bar.
@@ -548,10 +714,10 @@ TEST_F(MaplistForm, CancelEndsAnInstallWhileUnpacking)
     EXPECT_EQ(Form->WIGetURL1.URL(), Url("/maps"));
 }
 
-// No server: an empty list, no message, and "Cancel" closes the dialog.
-// The address comes from the registry when the environment names none;
-// "Navigate" opens it.
-TEST_F(MaplistForm, WithoutAServerTheListStaysEmpty)
+// No server: an empty list, a message that says why, and "Cancel" closes
+// the dialog. The address comes from the registry when the environment
+// names none; "Navigate" opens it.
+TEST_F(MaplistForm, WithoutAServerTheListStaysEmptyAndSaysWhy)
 {
     int closedPort = 0;
     {
@@ -565,7 +731,10 @@ TEST_F(MaplistForm, WithoutAServerTheListStaysEmpty)
     ShowAndList();
     EXPECT_EQ(Form->WIGetURL1.URL(), address);
     EXPECT_EQ(Form->ListView1->rowCount(), 0);
-    EXPECT_TRUE(Dialogs.Messages.empty());
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_TRUE(Dialogs.Messages[0].Text.startsWith("The catalogue could not be downloaded from " + address +
+                                                    ": Unable to Send HTTP Request.\rFailed to connect to 127.0.0.1 port"))
+        << Dialogs.Messages[0].Text.toStdString();
     RecordingShell shell;
     Form->NavigateBitBtn->click();
     EXPECT_EQ(shell.Opened, QStringList{address});
