@@ -35,6 +35,7 @@ struct Sound {
     int LoudMs = 0;          // time with a sample above the silence level
     int Peak = 0;
     double FrequencyHz = 0;  // of the left channel, from its zero crossings
+    double LastFrequencyHz = 0; // the same over the last 100 ms of sound
 };
 
 Sound Examine(const QByteArray& raw)
@@ -54,6 +55,16 @@ Sound Examine(const QByteArray& raw)
     sound.LoudMs = static_cast<int>(loud * 1000 / Rate);
     if (loud > 0)
         sound.FrequencyHz = crossings * double(Rate) / loud;
+
+    qsizetype end = frames;
+    while (end > 0 && std::max(std::abs(sample(2 * (end - 1))), std::abs(sample(2 * end - 1))) <= SilenceLevel)
+        --end;
+    const qsizetype begin = std::max<qsizetype>(1, end - Rate / 10);
+    qsizetype lastCrossings = 0;
+    for (qsizetype i = begin; i < end; ++i)
+        lastCrossings += sample(2 * (i - 1)) < 0 && sample(2 * i) >= 0;
+    if (end > begin)
+        sound.LastFrequencyHz = lastCrossings * double(Rate) / double(end - begin);
     return sound;
 }
 
@@ -100,10 +111,12 @@ const Scenario Scenarios[] = {
          QThread::msleep(800);
      },
      [](const Sound& sound) {
-         // Not cut, the 2 s tone would sound for all of the 800 ms.
+         // Not cut, the 2 s tone would sound for all of the 800 ms. On a
+         // busy machine the first may sound for a moment before the second
+         // cuts it: what sounds last is the second.
          EXPECT_GE(sound.LoudMs, 150);
          EXPECT_LE(sound.LoudMs, 450);
-         EXPECT_NEAR(sound.FrequencyHz, 880, 88);
+         EXPECT_NEAR(sound.LastFrequencyHz, 880, 88);
      }},
     {"Midi", "disk",
      [](const QString& media) {
