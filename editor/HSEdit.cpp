@@ -58,6 +58,7 @@ THSEditForm::~THSEditForm()
 {
     // The nodes go with the model: no selection or caption work then.
     Closing = true;
+    FWhenFramed->OnFramed = nullptr;
     FTree->OnDeletion = nullptr;
     FTree->OnEdited = nullptr;
     FDisplayTree->setModel(nullptr);
@@ -305,13 +306,6 @@ void THSEditForm::HintToStatusBar(const QString& hint)
 
 bool THSEditForm::event(QEvent* event)
 {
-    // A window manager frames the window after it is shown, and moves it
-    // when it does.
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && FPlaceWhenFramed &&
-        FrameMargins() != FPlacedFrame) {
-        FPlaceWhenFramed = false;
-        GuardEvent([this] { PlaceAtFirstShow(); });
-    }
     if (event->type() == QEvent::StatusTip) {
         GuardEvent([&] { HintToStatusBar(static_cast<QStatusTipEvent*>(event)->tip()); });
         return true;
@@ -344,8 +338,7 @@ void THSEditForm::FormShow()
     // Laid out at the window's own size by now.
     PlaceTreeBox();
     PlaceAtFirstShow();
-    FPlacedFrame = FrameMargins();
-    FPlaceWhenFramed = FPlacedFrame.isNull();
+    FWhenFramed->Arm();
     SetNodeIcon(*FTree, FTree->AddChild(nullptr, FWorkCopy->objectName()), tiRoot);
     SetPictureFile(FWorkCopy->PictureFilename());
     FN2->setVisible(false);
