@@ -293,6 +293,10 @@ void TBrowseMaps::StorePictozones()
             if (!box || handled.contains(box))
                 continue;
             handled.insert(box);
+            // A folder's own box shows no picture: it has no zoom to keep,
+            // and its empty name would be the key's unnamed value.
+            if (box->Recipe().FileName.isEmpty())
+                continue;
             settings.WriteInteger(QStringLiteral("Scales"), box->Recipe().FileName, box->Scale());
         }
     }

@@ -172,6 +172,18 @@ TEST_F(MainWindow, TheWindowComesBackWhereItWasClosedStartAfterStart)
     window.reset();
 }
 
+// A box that shows no picture (the root's, from the first refresh on, or a
+// folder's own) has no zoom to store: the close stores the pictures' zooms
+// and nothing under an empty name.
+TEST_F(MainWindow, ClosingStoresNoZoomForABoxWithoutAPicture)
+{
+    window->SpeedButton4Click(); // the root gets a box of its own
+    window->close();
+    const QByteArray text = ReadBytes(store.filePath("registry.reg")).replace("\r\n", "\n");
+    EXPECT_TRUE(text.contains("\"Europe.bmp\"=dword:00000064")) << text.toStdString();
+    EXPECT_FALSE(text.contains("@=")) << text.toStdString();
+}
+
 // A store that cannot be written does not stop the close half way: every
 // setting is tried, the boxes and the list are freed, and one error names
 // every setting that was not saved.
