@@ -11,6 +11,7 @@
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
 #include "gui/ImageList.h"
+#include "gui/FramePlace.h"
 #include "gui/PaintBox.h"
 
 #include <QAction>
@@ -328,8 +329,9 @@ void THSEditForm::PlaceAtFirstShow()
         FitWindow(true);
     } else if (const QScreen* shown = screen()) {
         // Its own size, centred on the screen.
-        const QSize framed = geometry().marginsAdded(FrameMargins()).size();
-        move(shown->availableGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2));
+        const QMargins frame = FrameMargins();
+        const QSize framed = geometry().marginsAdded(frame).size();
+        MoveFrameTo(*this, shown->availableGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2), frame);
     }
 }
 

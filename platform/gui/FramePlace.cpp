@@ -11,9 +11,16 @@ bool PlacedByTheWindowSystem(const QWidget& window)
 
 } // namespace
 
+void MoveFrameTo(QWidget& window, QPoint corner, const QMargins& frame)
+{
+    // move() takes the frame's corner as far as Qt knows the frame.
+    const QPoint client = corner + QPoint(frame.left(), frame.top());
+    window.move(client - (window.geometry().topLeft() - window.pos()));
+}
+
 TFramePlace::TFramePlace(QWidget& window) : FWindow(window), FWhenFramed(new TWhenFramed(window))
 {
-    FWhenFramed->OnFramed = [this] { MoveFrameTo(FCorner); };
+    FWhenFramed->OnFramed = [this] { PlaceFrame(); };
 }
 
 TFramePlace::~TFramePlace()
@@ -25,19 +32,14 @@ TFramePlace::~TFramePlace()
 void TFramePlace::PlaceFrameAt(QPoint corner)
 {
     FCorner = corner;
-    MoveFrameTo(corner);
+    PlaceFrame();
     FWhenFramed->Arm();
 }
 
-void TFramePlace::MoveFrameTo(QPoint corner)
+void TFramePlace::PlaceFrame()
 {
-    if (PlacedByTheWindowSystem(FWindow))
-        return;
-    // Set as the client area's place, which means the same with or without
-    // a frame; move() takes the frame's corner as far as Qt knows the frame.
-    const QMargins frame = FWhenFramed->FrameMargins();
-    const QPoint client = corner + QPoint(frame.left(), frame.top());
-    FWindow.move(client - (FWindow.geometry().topLeft() - FWindow.pos()));
+    if (!PlacedByTheWindowSystem(FWindow))
+        MoveFrameTo(FWindow, FCorner, FWhenFramed->FrameMargins());
 }
 
 QPoint TFramePlace::FrameCorner() const

@@ -11,7 +11,13 @@
 #include <QPoint>
 #include <QPointer>
 
+class QMargins;
 class QWidget;
+
+// Moves a top-level window so that its frame (of the margins given) has its
+// top-left corner at corner. Set as the client area's place, which Qt takes
+// the same whether or not it has learnt of the frame yet.
+void MoveFrameTo(QWidget& window, QPoint corner, const QMargins& frame);
 
 class TFramePlace {
 public:
@@ -31,7 +37,7 @@ public:
     TWhenFramed& WhenFramed() { return *FWhenFramed; }
 
 private:
-    void MoveFrameTo(QPoint corner);
+    void PlaceFrame();
 
     QWidget& FWindow;
     QPointer<TWhenFramed> FWhenFramed; // a child of the window

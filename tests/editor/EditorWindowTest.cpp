@@ -497,7 +497,7 @@ TEST_F(EditorOnMap, TheFirstFitIsMadeAgainWhenTheWindowManagerFramesTheWindow)
         } else {
             EXPECT_EQ(editor.size(), unframed);
         }
-        EXPECT_EQ(editor.pos() - screen.topLeft(),
+        EXPECT_EQ(outer.topLeft() - screen.topLeft(),
                   QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2));
         // Once framed, the window's size is the user's.
         const QSize chosen = editor.size() - QSize(50, 40);
