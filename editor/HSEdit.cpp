@@ -331,7 +331,8 @@ void THSEditForm::PlaceAtFirstShow()
         // Its own size, centred on the screen.
         const QMargins frame = FrameMargins();
         const QSize framed = geometry().marginsAdded(frame).size();
-        MoveFrameTo(*this, shown->availableGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2), frame);
+        const QPoint corner = shown->availableGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2);
+        MoveFrameTo(*this, corner, frame);
     }
 }
 
