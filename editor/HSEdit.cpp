@@ -10,8 +10,8 @@
 #include "core/Exceptions.h"
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
-#include "gui/ImageList.h"
 #include "gui/FramePlace.h"
+#include "gui/ImageList.h"
 #include "gui/PaintBox.h"
 
 #include <QAction>

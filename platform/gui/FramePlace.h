@@ -1,10 +1,9 @@
 #pragma once
 // A window's place as the program stores it: the top-left corner of the
-// window's frame (title bar and borders included), as the old program's
-// Left and Top were. A window manager frames a window only after it is
-// shown; a window placed before that would land with its client area on
-// the corner and come back lower and further left at every start, so it
-// is placed again once its frame is known.
+// window's frame (title bar and borders included). A window manager frames
+// a window only after it is shown; a window placed before that would land
+// with its client area on the corner, and come back higher and further
+// left at every start, so it is placed again once its frame is known.
 
 #include "gui/WhenFramed.h"
 
