@@ -10,6 +10,7 @@
 #include "core/Exceptions.h"
 #include "gui/Dialogs.h"
 #include "gui/EventGuard.h"
+#include "gui/FramePlace.h"
 #include "gui/ImageList.h"
 #include "gui/PaintBox.h"
 
@@ -60,6 +61,7 @@ THSEditForm::~THSEditForm()
 {
     // The nodes go with the model: no selection or caption work then.
     Closing = true;
+    FWhenFramed->OnFramed = nullptr;
     FTree->OnDeletion = nullptr;
     FTree->OnEdited = nullptr;
     FDisplayTree->setModel(nullptr);
@@ -317,13 +319,6 @@ void THSEditForm::HintToStatusBar(const QString& hint)
 
 bool THSEditForm::event(QEvent* event)
 {
-    // A window manager frames the window after it is shown, and moves it
-    // when it does.
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && FPlaceWhenFramed &&
-        FrameMargins() != FPlacedFrame) {
-        FPlaceWhenFramed = false;
-        GuardEvent([this] { PlaceAtFirstShow(); });
-    }
     if (event->type() == QEvent::WindowBlocked) {
         // A window opened over the editor takes the mouse: the release of
         // the button that drags would never reach the picture.
@@ -351,8 +346,10 @@ void THSEditForm::PlaceAtFirstShow()
         FitWindow(true);
     } else if (const QScreen* shown = screen()) {
         // Its own size, centred on the screen.
-        const QSize framed = geometry().marginsAdded(FrameMargins()).size();
-        move(shown->availableGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2));
+        const QMargins frame = FrameMargins();
+        const QSize framed = geometry().marginsAdded(frame).size();
+        const QPoint corner = shown->availableGeometry().center() - QPoint(framed.width() / 2, framed.height() / 2);
+        MoveFrameTo(*this, corner, frame);
     }
 }
 
@@ -361,8 +358,7 @@ void THSEditForm::FormShow()
     // Laid out at the window's own size by now.
     PlaceTreeBox();
     PlaceAtFirstShow();
-    FPlacedFrame = FrameMargins();
-    FPlaceWhenFramed = FPlacedFrame.isNull();
+    FWhenFramed->Arm();
     SetNodeIcon(*FTree, FTree->AddChild(nullptr, FWorkCopy->objectName()), tiRoot);
     SetPictureFile(FWorkCopy->PictureFilename());
     FN2->setVisible(false);

@@ -14,6 +14,7 @@
 #include "HotspotTree.h"
 #include "Picture.h"
 #include "gui/InputTypes.h"
+#include "gui/WhenFramed.h"
 
 #include <QDate>
 #include <QMargins>
@@ -348,8 +349,7 @@ private:
     QPointer<class QEventLoop> FModalLoop;
     // The first placement used a window that had no frame yet: it is made
     // again once the window manager's frame is known.
-    bool FPlaceWhenFramed = false;
-    QMargins FPlacedFrame;
+    TWhenFramed* FWhenFramed = nullptr;
     QString FHotspotFile;
     // Nothing: the file differed from the lines already when the editor
     // opened.

@@ -76,6 +76,9 @@ void THSEditForm::FormCreate()
 
     PopupMenu = [](QMenu* menu, QPoint globalPos) { menu->exec(globalPos); };
     FrameMargins = [this] { return windowHandle() ? windowHandle()->frameMargins() : QMargins(); };
+    FWhenFramed = new TWhenFramed(*this);
+    FWhenFramed->FrameMargins = [this] { return FrameMargins(); };
+    FWhenFramed->OnFramed = [this] { GuardEvent([this] { PlaceAtFirstShow(); }); };
 
     FRoundRectOptionsForm = new TRoundRectOptionsForm(this);
     FRoundRectOptionsForm->hide();

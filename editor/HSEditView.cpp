@@ -7,6 +7,7 @@
 #include "CustomPictoz.h"
 #include "EditorCommands.h"
 #include "EditorGeometry.h"
+#include "gui/FramePlace.h"
 #include "gui/PaintBox.h"
 
 #include <QAction>
@@ -110,7 +111,7 @@ void THSEditForm::FitWindow(bool centre)
     const QRect available = shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
     const QRect placed = FitWindowRect(FEditorPicture->Image().size(), parts, frame, available, centre);
     resize(placed.size() - decoration);
-    move(placed.topLeft());
+    MoveFrameTo(*this, placed.topLeft(), margins);
     // At once, not at the next repaint.
     if (FPaintBox1->isVisible())
         FPaintBox1->repaint();

@@ -4,6 +4,7 @@
 #include "HotspotLines.h"
 #include "PictozUtils.h"
 #include "PictozonesScrollBox.h"
+#include "settings/FormCorner.h"
 #include "settings/SaveFailures.h"
 #include "settings/SettingsWriter.h"
 #include "ZoomerPanel.h"
@@ -293,6 +294,10 @@ void TBrowseMaps::StorePictozones()
             if (!box || handled.contains(box))
                 continue;
             handled.insert(box);
+            // A folder's own box shows no picture: it has no zoom to keep,
+            // and its empty name would be the key's unnamed value.
+            if (box->Recipe().FileName.isEmpty())
+                continue;
             settings.WriteInteger(QStringLiteral("Scales"), box->Recipe().FileName, box->Scale());
         }
     }
@@ -454,11 +459,12 @@ void TBrowseMaps::FormShow()
     TRegistryBracket bracket(*AppRegistry);
     const QList<int> sizes = FSplitter2->sizes();
     const int panelWidth = AppRegistry->ReadInteger(kForms, QStringLiteral("TreePanelWidth"), sizes.value(1, 262));
-    const int left = AppRegistry->ReadInteger(kForms, QStringLiteral("BrowseMapsLeft"), x());
-    const int top = AppRegistry->ReadInteger(kForms, QStringLiteral("BrowseMapsTop"), y());
+    const std::optional<QPoint> corner = ReadFormCorner(*AppRegistry, QStringLiteral("BrowseMapsLeft"),
+                                                        QStringLiteral("BrowseMapsTop"), FFramePlace.FrameCorner());
     const int w = AppRegistry->ReadInteger(kForms, QStringLiteral("BrowseMapsWidth"), width());
     const int h = AppRegistry->ReadInteger(kForms, QStringLiteral("BrowseMapsHeight"), height());
-    move(left, top);
+    if (corner)
+        FFramePlace.PlaceFrameAt(*corner);
     resize(std::max(w, 200), std::max(h, 150));
     FSplitter2->setSizes({std::max(0, FSplitter2->width() - panelWidth), std::max(0, panelWidth)});
 }
@@ -469,8 +475,9 @@ void TBrowseMaps::FormHide()
     {
         TSettingsWriter settings(*AppRegistry, Unsaved(own));
         settings.WriteInteger(kForms, QStringLiteral("TreePanelWidth"), FSplitter2->sizes().value(1, FPanel1->width()));
-        settings.WriteInteger(kForms, QStringLiteral("BrowseMapsLeft"), x());
-        settings.WriteInteger(kForms, QStringLiteral("BrowseMapsTop"), y());
+        const QPoint corner = FFramePlace.FrameCorner();
+        settings.WriteInteger(kForms, QStringLiteral("BrowseMapsLeft"), corner.x());
+        settings.WriteInteger(kForms, QStringLiteral("BrowseMapsTop"), corner.y());
         settings.WriteInteger(kForms, QStringLiteral("BrowseMapsWidth"), width());
         settings.WriteInteger(kForms, QStringLiteral("BrowseMapsHeight"), height());
     }

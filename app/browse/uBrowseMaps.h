@@ -11,6 +11,7 @@
 #include "audio/MediaPlayer.h"
 #include "core/Exceptions.h"
 #include "gui/CheckTreeView.h"
+#include "gui/FramePlace.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -89,6 +90,8 @@ public:
     QLabel* StatusBarPanel(int panel) const;
     TZoomerPanel* ZoomerPanel1() const { return FZoomerPanel1; }
     TMediaPlayer& MediaPlayer1() { return FMediaPlayer1; }
+    // The window's place, stored and given back by its frame's corner.
+    TFramePlace& FramePlace() { return FFramePlace; }
 
     // Tool buttons. Each shows its command's action (defaultAction()),
     // which also holds the command's enabled state.
@@ -185,4 +188,5 @@ private:
     QWidget* FStatusPanel;
     std::vector<QLabel*> FStatusBar1;
     TMediaPlayer FMediaPlayer1;
+    TFramePlace FFramePlace{*this};
 };

@@ -1,5 +1,6 @@
 #include "dialogs/OptionDialog.h"
 
+#include "settings/FormCorner.h"
 #include "settings/uZarnController.h"
 
 #include "gui/EventGuard.h"
@@ -33,9 +34,9 @@ void TOptionDialog::ReadPlacement()
     if (!FRegistry)
         return;
     TRegistryBracket bracket(*FRegistry);
-    const int left = FRegistry->ReadInteger(kForms, FPlacement.Left, x());
-    const int top = FRegistry->ReadInteger(kForms, FPlacement.Top, y());
-    move(left, top);
+    if (const std::optional<QPoint> corner =
+            ReadFormCorner(*FRegistry, FPlacement.Left, FPlacement.Top, FFramePlace.FrameCorner()))
+        FFramePlace.PlaceFrameAt(*corner);
     if (FPlacement.Width.isEmpty() || FPlacement.Height.isEmpty())
         return;
     const int w = FRegistry->ReadInteger(kForms, FPlacement.Width, width());
@@ -48,8 +49,9 @@ void TOptionDialog::WritePlacement()
     if (!FRegistry)
         return;
     TRegistryBracket bracket(*FRegistry);
-    FRegistry->WriteInteger(kForms, FPlacement.Left, x());
-    FRegistry->WriteInteger(kForms, FPlacement.Top, y());
+    const QPoint corner = FFramePlace.FrameCorner();
+    FRegistry->WriteInteger(kForms, FPlacement.Left, corner.x());
+    FRegistry->WriteInteger(kForms, FPlacement.Top, corner.y());
     if (FPlacement.Width.isEmpty() || FPlacement.Height.isEmpty())
         return;
     FRegistry->WriteInteger(kForms, FPlacement.Width, width());

@@ -6,12 +6,15 @@
 // with the dialog shown all the same. A dialog may keep its place under
 // values of the "Forms" section of the user key.
 
+#include "gui/FramePlace.h"
+
 #include <QDialog>
 #include <QString>
 
 class TKxReg;
 
-// Value names of a dialog's place; a size name left empty keeps no size.
+// Value names of a dialog's place (its frame's corner); a size name left
+// empty keeps no size.
 struct TDialogPlacement {
     QString Left;
     QString Top;
@@ -21,6 +24,10 @@ struct TDialogPlacement {
 
 class TOptionDialog : public QDialog {
     Q_OBJECT
+public:
+    // The dialog's place, stored and given back by its frame's corner.
+    TFramePlace& FramePlace() { return FFramePlace; }
+
 protected:
     explicit TOptionDialog(QWidget* parent = nullptr);
     TOptionDialog(TKxReg& registry, TDialogPlacement placement, QWidget* parent = nullptr);
@@ -39,4 +46,5 @@ protected:
 private:
     TKxReg* FRegistry = nullptr;
     TDialogPlacement FPlacement;
+    TFramePlace FFramePlace{*this};
 };

@@ -9,7 +9,10 @@
 #include "quiz/uZarnGame.h"
 #include "trees/uZarnListView.h"
 
+#include "gui/WhenFramed.h"
+
 #include <QAction>
+#include <QExposeEvent>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
@@ -134,6 +137,51 @@ TEST_F(MainWindow, ClosingStoresSelectionPanelAndZoomsAndTheNextShowRestoresThem
     EXPECT_EQ(window->CurrentPictozone()->ImageFileName(), "Asia.bmp");
     EXPECT_EQ(window->CurrentPictozone()->Pictozones()->Scale(), 150);
     EXPECT_EQ(ListNames(), QStringList{"Nepal"});
+}
+
+// The place is the frame's corner. A window manager frames the window only
+// after it is shown (here a title bar of 20, borders of 1 and a bottom edge
+// of 5): the window comes back where it was closed, start after start, and
+// so does the stored place.
+TEST_F(MainWindow, TheWindowComesBackWhereItWasClosedStartAfterStart)
+{
+    window->close();
+    {
+        TRegistryBracket bracket(*AppRegistry);
+        AppRegistry->WriteInteger("Forms", "BrowseMapsLeft", 300);
+        AppRegistry->WriteInteger("Forms", "BrowseMapsTop", 300);
+    }
+    const QMargins frame(1, 20, 1, 5);
+    bool framed = false;
+    for (int start = 1; start <= 4; ++start) {
+        SCOPED_TRACE(start);
+        window = std::make_unique<TListBrowseMaps>(forms, timers);
+        framed = false;
+        window->FramePlace().WhenFramed().FrameMargins = [&] { return framed ? frame : QMargins(); };
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        framed = true;
+        QExposeEvent exposed(QRect(QPoint(), window->size()));
+        QApplication::sendEvent(window->windowHandle(), &exposed);
+        EXPECT_EQ(window->geometry().topLeft(), QPoint(301, 320));
+        window->close();
+        TRegistryBracket bracket(*AppRegistry);
+        EXPECT_EQ(AppRegistry->ReadInteger("Forms", "BrowseMapsLeft", 0), 300);
+        EXPECT_EQ(AppRegistry->ReadInteger("Forms", "BrowseMapsTop", 0), 300);
+    }
+    window.reset();
+}
+
+// A box that shows no picture (the root's, from the first refresh on, or a
+// folder's own) has no zoom to store: the close stores the pictures' zooms
+// and nothing under an empty name.
+TEST_F(MainWindow, ClosingStoresNoZoomForABoxWithoutAPicture)
+{
+    window->SpeedButton4Click(); // the root gets a box of its own
+    window->close();
+    const QByteArray text = ReadBytes(store.filePath("registry.reg")).replace("\r\n", "\n");
+    EXPECT_TRUE(text.contains("\"Europe.bmp\"=dword:00000064")) << text.toStdString();
+    EXPECT_FALSE(text.contains("@=")) << text.toStdString();
 }
 
 // A store that cannot be written does not stop the close half way: every

@@ -2,7 +2,10 @@
 
 #include "dialogs/uDifficultyForm.h"
 
+#include "gui/WhenFramed.h"
+
 #include <QCheckBox>
+#include <QExposeEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -160,6 +163,34 @@ TEST_F(DifficultyForm, LeavingWithoutOkStoresNothingAndChangesNothing)
         // Shown again, it shows the held values, not the abandoned ones.
         form->show();
         EXPECT_EQ(std::tuple(Spq().value(), Qpl().value(), BlankMaps().isChecked()), std::tuple(15, 8, false));
+        form.reset();
+    }
+}
+
+// The place is the frame's corner. A window manager frames the dialog only
+// after it is shown (here a title bar of 20 and borders of 1): the dialog
+// comes back where it was left, start after start, and so does the stored
+// place.
+TEST_F(DifficultyForm, TheDialogComesBackWhereItWasLeftStartAfterStart)
+{
+    WriteStore(KeyLine("Forms") + "\"DifficultyLeft\"=dword:00000064\r\n\"DifficultyTop\"=dword:0000003c\r\n");
+    const QMargins frame(1, 20, 1, 1);
+    bool framed = false;
+    for (int start = 1; start <= 4; ++start) {
+        SCOPED_TRACE(start);
+        TZarnController& settings = MakeSettings(); // a start: the settings read anew
+        form = std::make_unique<TDifficultyForm>(settings, *registry);
+        framed = false;
+        form->FramePlace().WhenFramed().FrameMargins = [&] { return framed ? frame : QMargins(); };
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        framed = true;
+        QExposeEvent exposed(QRect(QPoint(), form->size()));
+        QApplication::sendEvent(form->windowHandle(), &exposed);
+        EXPECT_EQ(form->geometry().topLeft(), QPoint(101, 80));
+        ClickOk();
+        EXPECT_EQ(Store().at("Forms").at("DifficultyLeft"), Dword(100));
+        EXPECT_EQ(Store().at("Forms").at("DifficultyTop"), Dword(60));
         form.reset();
     }
 }

@@ -466,8 +466,8 @@ TEST_F(EditorOnMap, TheWindowIsFittedToASmallPictureWithTheLeastRoom)
 TEST_F(EditorOnMap, TheFirstFitIsMadeAgainWhenTheWindowManagerFramesTheWindow)
 {
     // A window manager adds its frame (here 1 pixel at the sides, a title
-    // bar of 20 and a bottom edge of 5) after the window is shown, and
-    // moves the window as it does.
+    // bar of 20 and a bottom edge of 5) after the window is shown, before it
+    // puts the window on the screen.
     const QMargins frame(1, 20, 1, 5);
     struct Case {
         const char* Name;
@@ -487,8 +487,8 @@ TEST_F(EditorOnMap, TheFirstFitIsMadeAgainWhenTheWindowManagerFramesTheWindow)
         const QRect screen = editor.screen()->availableGeometry();
         const QSize unframed = editor.size();
         framed = true;
-        QMoveEvent moved(editor.pos() + QPoint(1, 20), editor.pos());
-        QApplication::sendEvent(&editor, &moved);
+        QExposeEvent exposed(QRect(QPoint(), editor.size()));
+        QApplication::sendEvent(editor.windowHandle(), &exposed);
         // The window with its frame fits the screen, centred on it.
         const QRect outer = editor.geometry().marginsAdded(frame);
         if (c.Picture.width() > screen.width()) {
@@ -497,13 +497,13 @@ TEST_F(EditorOnMap, TheFirstFitIsMadeAgainWhenTheWindowManagerFramesTheWindow)
         } else {
             EXPECT_EQ(editor.size(), unframed);
         }
-        EXPECT_EQ(editor.pos() - screen.topLeft(),
+        EXPECT_EQ(outer.topLeft() - screen.topLeft(),
                   QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2));
         // Once framed, the window's size is the user's.
         const QSize chosen = editor.size() - QSize(50, 40);
         editor.resize(chosen);
-        QMoveEvent again(editor.pos() + QPoint(5, 5), editor.pos());
-        QApplication::sendEvent(&editor, &again);
+        QExposeEvent again(QRect(QPoint(), editor.size()));
+        QApplication::sendEvent(editor.windowHandle(), &again);
         EXPECT_EQ(editor.size(), chosen);
     }
 }
