@@ -130,6 +130,17 @@ std::vector<Entry> CheckEntries(const ZipLibrary& zip, zip_t* archive, const TAr
         }
         entries.push_back(std::move(entry));
     }
+    // A file where another entry has a folder ("a" beside "a/b") is two
+    // entries of one path as well, in either order.
+    QSet<QStringView> folders;
+    for (const Entry& entry : entries) {
+        const QStringView path(entry.Path);
+        for (qsizetype slash = path.indexOf(u'/'); slash >= 0; slash = path.indexOf(u'/', slash + 1))
+            folders.insert(path.left(slash));
+    }
+    for (const Entry& entry : entries)
+        if (!entry.Folder && folders.contains(QStringView(entry.Path)))
+            throw EArchiveRefused(QStringLiteral("The archive holds two entries named \"%1\".").arg(ShownEntryName(entry.Path)));
     return entries;
 }
 

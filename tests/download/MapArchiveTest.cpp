@@ -197,7 +197,9 @@ TEST_F(MapArchive, TwoEntriesOfOnePathAreNamed)
         const char* Named;
     };
     for (const Case& c : {Case{ZipFile("a/b", "1"), ZipFile("a\\b", "2"), "a/b"}, Case{ZipFile("Set/x.hsf", "1"), ZipFile("Set/./x.hsf", "2"), "Set/x.hsf"},
-                          Case{ZipFile("Set//x.hsf", "1"), ZipFile("Set/x.hsf", "2"), "Set/x.hsf"}, Case{ZipFolder("Set/"), ZipFolder("Set\\"), "Set"}}) {
+                          Case{ZipFile("Set//x.hsf", "1"), ZipFile("Set/x.hsf", "2"), "Set/x.hsf"}, Case{ZipFolder("Set/"), ZipFolder("Set\\"), "Set"},
+                          Case{ZipFile("Set/a/b.hsf", "1"), ZipFile("Set/a", "2"), "Set/a"}, Case{ZipFile("Set/a", "1"), ZipFile("Set/a/b.hsf", "2"), "Set/a"},
+                          Case{ZipFolder("Set/a/"), ZipFile("Set/a", "2"), "Set/a"}}) {
         const TArchiveOutcome outcome = Extract({ZipFile("Set/ok.hsf", "ok\r\n"), c.First, c.Second});
         EXPECT_FALSE(outcome.Ok) << c.Second.Name;
         EXPECT_EQ(outcome.Message, QStringLiteral("The archive holds two entries named \"%1\".").arg(QString::fromUtf8(c.Named))) << c.Second.Name;
