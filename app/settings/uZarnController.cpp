@@ -461,7 +461,6 @@ void TZarnController::ReadMapLists(AtomicFileBatch& files)
             FExcludedEncoding = excluded->Encoding;
         }
     }
-    FSelectedAsFiled = selected ? selected->Lines : QStringList();
     FExcludedAsFiled = excluded ? excluded->Lines : QStringList();
     if (!SelectedFiles.isEmpty()) {
         PrepareMapLists(files);
@@ -469,7 +468,13 @@ void TZarnController::ReadMapLists(AtomicFileBatch& files)
         FExcludedAsFiled = ListFileLines(ExcludedTargets);
     } else {
         SelectedFiles = AllHsfFiles;
+        FSelectedAsFiled = SelectionAsFiled(QStringList());
     }
+}
+
+QStringList TZarnController::SelectionAsFiled(const QStringList& lines) const
+{
+    return lines.isEmpty() ? ListFileLines(AllHsfFiles) : lines;
 }
 
 void TZarnController::SaveMapLists()
@@ -480,8 +485,15 @@ void TZarnController::SaveMapLists()
     // A file that cannot be read now is taken as this copy left it.
     const std::optional<TextLines> selectedNow = ReadListFile(SelectedListFile());
     const std::optional<TextLines> excludedNow = ReadListFile(ExcludedListFile());
-    const QStringList selected = MergeListChanges(
-        FSelectedAsFiled, SelectedFiles, selectedNow ? selectedNow->Lines : FSelectedAsFiled, Qt::CaseSensitive);
+    // Nothing ticked is saved as it stands, an empty file (which every copy
+    // reads as every file): merged, another copy's ticks would make it a
+    // selection of just those files.
+    const QStringList selected =
+        SelectedFiles.isEmpty()
+            ? QStringList()
+            : MergeListChanges(FSelectedAsFiled, SelectedFiles,
+                               selectedNow ? SelectionAsFiled(selectedNow->Lines) : FSelectedAsFiled,
+                               Qt::CaseSensitive);
     const QStringList excluded = MergeListChanges(
         FExcludedAsFiled, ExcludedTargets, excludedNow ? excludedNow->Lines : FExcludedAsFiled, Qt::CaseInsensitive);
     const TextEncoding selectedEncoding = selectedNow ? selectedNow->Encoding : FSelectedEncoding;
@@ -495,7 +507,7 @@ void TZarnController::SaveMapLists()
     ExcludedTargets = excluded;
     FSelectedEncoding = selectedEncoding;
     FExcludedEncoding = excludedEncoding;
-    FSelectedAsFiled = ListFileLines(selected);
+    FSelectedAsFiled = SelectionAsFiled(ListFileLines(selected));
     FExcludedAsFiled = ListFileLines(excluded);
 }
 

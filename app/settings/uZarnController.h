@@ -120,6 +120,9 @@ private:
     TUserState State() const;
     void Restore(const TUserState& state);
     void ReadMapLists(AtomicFileBatch& files);
+    // A selection file's lines as a load takes them: an empty file (saved
+    // with nothing ticked) or none stands for every hotspot file.
+    QStringList SelectionAsFiled(const QStringList& lines) const;
     void PrepareMapLists(AtomicFileBatch& files) const;
 
     TKxReg& FRegistry;
@@ -127,7 +130,8 @@ private:
     TextEncoding FSelectedEncoding = TextEncoding::Utf8;
     TextEncoding FExcludedEncoding = TextEncoding::Utf8;
     // What the list files held when this copy last read or wrote them (a
-    // missing file: nothing): SaveMapLists saves the changes since.
+    // missing file: nothing; for the selection, what the selection was
+    // taken to be): SaveMapLists saves the changes since.
     QStringList FSelectedAsFiled;
     QStringList FExcludedAsFiled;
 };
