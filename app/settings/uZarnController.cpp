@@ -235,8 +235,16 @@ void TZarnController::SetUser(const QString& nameIn)
         LoadButtonOptions();
         LoadInterfaceOptions();
         LoadDifficulty();
+        // From the read of the list files to their replacing, under the
+        // lock LoadMapLists takes (and, like it, without it when it cannot
+        // be had): another copy's save cannot come between, so what the
+        // switch writes (the lists carried over to a user without files of
+        // its own) never replaces a save it did not read.
+        const FolderLock lock(FProgramFolder, kListLockTimeoutMs);
         AtomicFileBatch files;
         ReadMapLists(files);
+        if (OnSwitchListsPrepared)
+            OnSwitchListsPrepared();
 
         FRegistry.SetUser(QString());
         TKxRegUndo undo;

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QStringList>
 #include <exception>
+#include <functional>
 #include <memory>
 
 // Colours as the settings store them: red in the lowest byte.
@@ -65,8 +66,13 @@ public:
     // Exception. A switch is whole or not at all: when a step fails (the
     // store cannot be written, a list file cannot be saved), the store, the
     // list files and this controller stay as they were and the error
-    // reaches the caller.
+    // reaches the caller. The new user's list files are read and written
+    // under the lock LoadMapLists takes.
     void SetUser(const QString& name);
+    // Called by SetUser once the new user's list files are read and what
+    // they get is prepared, before it is put in place (where tests let
+    // another copy act).
+    std::function<void()> OnSwitchListsPrepared;
     // Whether a name can serve as a user (and so as a key and file name).
     static bool IsValidUserName(const QString& name);
     // The list files "<name>.hsl" must fit the 255 bytes a file name may

@@ -608,6 +608,50 @@ TEST_F(Controller, TwoCopiesKeepEachOthersChoicesWhenTheSelectionStandsForEveryF
     }
 }
 
+// A copy switching to a user without list files saves the lists it carries
+// over as that user's. Another copy, already that user, that presses OK
+// meanwhile waits for the switch to end, instead of having its save put
+// over by the switch's files.
+TEST_F(Controller, AUserSwitchKeepsASaveOfAnotherCopyOfThatUser)
+{
+    const QStringList all{"/m/a.hsf", "/m/b.hsf", "/m/c.hsf"};
+    Store(kProduct + "\"UserName\"=\"bob\"\r\n");
+    WriteBytes(Folder() + "bob.hsl", Lines(all).toUtf8());
+    WriteBytes(Folder() + "bob.exl", "Chile\r\n");
+    auto switching = Make();
+    Store(kProduct + "\"UserName\"=\"ann\"\r\n");
+    auto ann = MakeOtherCopy();
+    ann->AllHsfFiles = all;
+    ann->LoadMapLists(); // its dialog shows every file
+    ASSERT_EQ(ann->SelectedFiles, all);
+    ASSERT_FALSE(QFile::exists(Folder() + "ann.hsl"));
+
+    const auto annPressesOk = [&] {
+        ann->SelectedFiles.removeAll("/m/c.hsf");
+        ann->ExcludeTarget("Peru");
+        ann->SaveMapLists();
+    };
+    // The other copy's OK comes while the switch has read the files and
+    // not yet written them: its save goes first when it can take the lock,
+    // else it waits for the switch.
+    bool waited = false;
+    switching->OnSwitchListsPrepared = [&] {
+        {
+            const FolderLock lock(programDir.path(), 0);
+            waited = !lock.Locked();
+        }
+        if (!waited)
+            annPressesOk();
+    };
+    switching->SetUser("ann");
+    if (waited)
+        annPressesOk();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(switching->SelectedFiles, all);
+    EXPECT_EQ(FileText("ann.hsl"), Lines({"/m/a.hsf", "/m/b.hsf"}));
+    EXPECT_EQ(FileText("ann.exl"), Lines({"Peru", "Chile"}));
+}
+
 // A name with a line break would come back from a list file as two other
 // entries: it is never written into one.
 TEST_F(Controller, ListFilesNeverHoldALineBreakInsideAnEntry)
