@@ -235,8 +235,16 @@ void TZarnController::SetUser(const QString& nameIn)
         LoadButtonOptions();
         LoadInterfaceOptions();
         LoadDifficulty();
+        // From the read of the list files to their replacing, under the
+        // lock LoadMapLists takes (and, like it, without it when it cannot
+        // be had): another copy's save cannot come between, so what the
+        // switch writes (the lists carried over to a user without files of
+        // its own) never replaces a save it did not read.
+        const FolderLock lock(FProgramFolder, kListLockTimeoutMs);
         AtomicFileBatch files;
         ReadMapLists(files);
+        if (OnSwitchListsPrepared)
+            OnSwitchListsPrepared();
 
         FRegistry.SetUser(QString());
         TKxRegUndo undo;
@@ -461,7 +469,6 @@ void TZarnController::ReadMapLists(AtomicFileBatch& files)
             FExcludedEncoding = excluded->Encoding;
         }
     }
-    FSelectedAsFiled = selected ? selected->Lines : QStringList();
     FExcludedAsFiled = excluded ? excluded->Lines : QStringList();
     if (!SelectedFiles.isEmpty()) {
         PrepareMapLists(files);
@@ -469,7 +476,13 @@ void TZarnController::ReadMapLists(AtomicFileBatch& files)
         FExcludedAsFiled = ListFileLines(ExcludedTargets);
     } else {
         SelectedFiles = AllHsfFiles;
+        FSelectedAsFiled = SelectionAsFiled(QStringList());
     }
+}
+
+QStringList TZarnController::SelectionAsFiled(const QStringList& lines) const
+{
+    return lines.isEmpty() ? ListFileLines(AllHsfFiles) : lines;
 }
 
 void TZarnController::SaveMapLists()
@@ -480,8 +493,15 @@ void TZarnController::SaveMapLists()
     // A file that cannot be read now is taken as this copy left it.
     const std::optional<TextLines> selectedNow = ReadListFile(SelectedListFile());
     const std::optional<TextLines> excludedNow = ReadListFile(ExcludedListFile());
-    const QStringList selected = MergeListChanges(
-        FSelectedAsFiled, SelectedFiles, selectedNow ? selectedNow->Lines : FSelectedAsFiled, Qt::CaseSensitive);
+    // Nothing ticked is saved as it stands, an empty file (which every copy
+    // reads as every file): merged, another copy's ticks would make it a
+    // selection of just those files.
+    const QStringList selected =
+        SelectedFiles.isEmpty()
+            ? QStringList()
+            : MergeListChanges(FSelectedAsFiled, SelectedFiles,
+                               selectedNow ? SelectionAsFiled(selectedNow->Lines) : FSelectedAsFiled,
+                               Qt::CaseSensitive);
     const QStringList excluded = MergeListChanges(
         FExcludedAsFiled, ExcludedTargets, excludedNow ? excludedNow->Lines : FExcludedAsFiled, Qt::CaseInsensitive);
     const TextEncoding selectedEncoding = selectedNow ? selectedNow->Encoding : FSelectedEncoding;
@@ -495,7 +515,7 @@ void TZarnController::SaveMapLists()
     ExcludedTargets = excluded;
     FSelectedEncoding = selectedEncoding;
     FExcludedEncoding = excludedEncoding;
-    FSelectedAsFiled = ListFileLines(selected);
+    FSelectedAsFiled = SelectionAsFiled(ListFileLines(selected));
     FExcludedAsFiled = ListFileLines(excluded);
 }
 

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QStringList>
 #include <exception>
+#include <functional>
 #include <memory>
 
 // Colours as the settings store them: red in the lowest byte.
@@ -65,8 +66,13 @@ public:
     // Exception. A switch is whole or not at all: when a step fails (the
     // store cannot be written, a list file cannot be saved), the store, the
     // list files and this controller stay as they were and the error
-    // reaches the caller.
+    // reaches the caller. The new user's list files are read and written
+    // under the lock LoadMapLists takes.
     void SetUser(const QString& name);
+    // Called by SetUser once the new user's list files are read and what
+    // they get is prepared, before it is put in place (where tests let
+    // another copy act).
+    std::function<void()> OnSwitchListsPrepared;
     // Whether a name can serve as a user (and so as a key and file name).
     static bool IsValidUserName(const QString& name);
     // The list files "<name>.hsl" must fit the 255 bytes a file name may
@@ -120,6 +126,9 @@ private:
     TUserState State() const;
     void Restore(const TUserState& state);
     void ReadMapLists(AtomicFileBatch& files);
+    // A selection file's lines as a load takes them: an empty file (saved
+    // with nothing ticked) or none stands for every hotspot file.
+    QStringList SelectionAsFiled(const QStringList& lines) const;
     void PrepareMapLists(AtomicFileBatch& files) const;
 
     TKxReg& FRegistry;
@@ -127,7 +136,8 @@ private:
     TextEncoding FSelectedEncoding = TextEncoding::Utf8;
     TextEncoding FExcludedEncoding = TextEncoding::Utf8;
     // What the list files held when this copy last read or wrote them (a
-    // missing file: nothing): SaveMapLists saves the changes since.
+    // missing file: nothing; for the selection, what the selection was
+    // taken to be): SaveMapLists saves the changes since.
     QStringList FSelectedAsFiled;
     QStringList FExcludedAsFiled;
 };

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <optional>
 #include <gtest/gtest.h>
 #include <random>
 #include <thread>
@@ -30,11 +31,29 @@ protected:
     void Store(const QByteArray& text) { WriteBytes(regPath, "REGEDIT4\r\n\r\n" + text); }
     QString Folder() const { return programDir.path() + "/"; }
     std::unique_ptr<TZarnController> Make() { return std::make_unique<TZarnController>(reg, Folder()); }
+    // Another copy of the program: its own store object on the same file.
+    std::unique_ptr<TZarnController> MakeOtherCopy()
+    {
+        otherReg.SetRootKey(TRootKey::HKeyLocalMachine);
+        otherReg.SetCompany("Brightmoor");
+        otherReg.SetGroup("Software");
+        return std::make_unique<TZarnController>(otherReg, Folder());
+    }
+    // A list file's text as the program writes it, and as a file holds it.
+    static QString Lines(const QStringList& entries)
+    {
+        QString text;
+        for (const QString& entry : entries)
+            text += entry + "\r\n";
+        return text;
+    }
+    QString FileText(const QString& name) const { return QString::fromUtf8(ReadBytes(Folder() + name)); }
 
     QTemporaryDir programDir;
     QTemporaryDir regDir;
     QString regPath = regDir.filePath("registry.reg");
     TKxReg reg{regPath, "Zarnpick"};
+    TKxReg otherReg{regPath, "Zarnpick"};
 };
 
 TEST_F(Controller, FirstStartUsesDefaultsAndTheDefaultUser)
@@ -538,6 +557,99 @@ TEST_F(Controller, ReadingTheListFilesWaitsForAnotherCopysSave)
     otherCopy.join();
     EXPECT_EQ(c->ExcludedTargets, (QStringList{"Peru", "Chile"}));
     EXPECT_EQ(ReadBytes(Folder() + "default.exl"), "Peru\r\nChile\r\n");
+}
+
+// A selection file that is empty (OK pressed with nothing ticked) or missing
+// stands for every hotspot file: the dialog shows them all, and two copies
+// merging their changes start from all of them, so neither copy's unticks
+// count as the other's additions. A copy that finds the file emptied when
+// it saves reads it the same way; a copy that saves with nothing ticked
+// writes an empty file, whatever the other copy did.
+TEST_F(Controller, TwoCopiesKeepEachOthersChoicesWhenTheSelectionStandsForEveryFile)
+{
+    const QString a = "/m/a.hsf", b = "/m/b.hsf", c = "/m/c.hsf", d = "/m/d.hsf";
+    const QStringList all{a, b, c, d};
+    using Change = std::function<void(QStringList&)>;
+    const auto untick = [](const QString& file) { return Change([file](QStringList& l) { l.removeAll(file); }); };
+    const Change tickAll = [&](QStringList& l) { l = all; };
+    const Change untickAll = [](QStringList& l) { l.clear(); };
+    struct Case {
+        const char* Name;
+        std::optional<QStringList> Filed; // the selection file at the start; nothing: missing
+        Change First, Second;             // each copy's change in its dialog, saved in turn
+        QStringList Saved;                // the selection file at the end
+    };
+    const Case cases[] = {
+        {"empty file, each copy unticks a file", QStringList(), untick(b), untick(c), {a, d}},
+        {"missing file, each copy unticks a file", std::nullopt, untick(b), untick(c), {a, d}},
+        {"one copy unticks all, the other a file", all, untickAll, untick(c), {a, b, d}},
+        {"both untick all", QStringList{a, b, c}, untickAll, untickAll, {}},
+        {"one copy ticks all, the other unticks all", QStringList{a, b, c}, tickAll, untickAll, {}},
+    };
+    const QString file = Folder() + "default.hsl";
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.Name);
+        QFile::remove(file);
+        if (t.Filed)
+            WriteBytes(file, Lines(*t.Filed).toUtf8());
+        auto first = Make();
+        auto second = MakeOtherCopy();
+        for (TZarnController* copy : {first.get(), second.get()}) {
+            // The scan at the start, then the dialog's showing.
+            copy->AllHsfFiles = all;
+            copy->LoadMapLists();
+            ASSERT_EQ(copy->SelectedFiles, t.Filed && !t.Filed->isEmpty() ? *t.Filed : all);
+        }
+        t.First(first->SelectedFiles);
+        first->SaveMapLists();
+        t.Second(second->SelectedFiles);
+        second->SaveMapLists();
+        EXPECT_EQ(FileText("default.hsl"), Lines(t.Saved));
+    }
+}
+
+// A copy switching to a user without list files saves the lists it carries
+// over as that user's. Another copy, already that user, that presses OK
+// meanwhile waits for the switch to end, instead of having its save put
+// over by the switch's files.
+TEST_F(Controller, AUserSwitchKeepsASaveOfAnotherCopyOfThatUser)
+{
+    const QStringList all{"/m/a.hsf", "/m/b.hsf", "/m/c.hsf"};
+    Store(kProduct + "\"UserName\"=\"bob\"\r\n");
+    WriteBytes(Folder() + "bob.hsl", Lines(all).toUtf8());
+    WriteBytes(Folder() + "bob.exl", "Chile\r\n");
+    auto switching = Make();
+    Store(kProduct + "\"UserName\"=\"ann\"\r\n");
+    auto ann = MakeOtherCopy();
+    ann->AllHsfFiles = all;
+    ann->LoadMapLists(); // its dialog shows every file
+    ASSERT_EQ(ann->SelectedFiles, all);
+    ASSERT_FALSE(QFile::exists(Folder() + "ann.hsl"));
+
+    const auto annPressesOk = [&] {
+        ann->SelectedFiles.removeAll("/m/c.hsf");
+        ann->ExcludeTarget("Peru");
+        ann->SaveMapLists();
+    };
+    // The other copy's OK comes while the switch has read the files and
+    // not yet written them: its save goes first when it can take the lock,
+    // else it waits for the switch.
+    bool waited = false;
+    switching->OnSwitchListsPrepared = [&] {
+        {
+            const FolderLock lock(programDir.path(), 0);
+            waited = !lock.Locked();
+        }
+        if (!waited)
+            annPressesOk();
+    };
+    switching->SetUser("ann");
+    if (waited)
+        annPressesOk();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(switching->SelectedFiles, all);
+    EXPECT_EQ(FileText("ann.hsl"), Lines({"/m/a.hsf", "/m/b.hsf"}));
+    EXPECT_EQ(FileText("ann.exl"), Lines({"Peru", "Chile"}));
 }
 
 // A name with a line break would come back from a list file as two other
