@@ -165,6 +165,15 @@ std::optional<NameAndData> SplitValueLine(QStringView line)
     return result;
 }
 
+// Leading blanks, then "[": a header, whether it can be read or not.
+bool StartsAsHeader(QByteArrayView line)
+{
+    qsizetype at = 0;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
+    return at < line.size() && line[at] == '[';
+}
+
 class Reader {
 public:
     explicit Reader(RegistryLines& lines) : FLines(lines) {}
@@ -176,6 +185,10 @@ public:
             const int lineNumber = FLineCount + 1;
             const std::optional<QStringView> line = TakeLine();
             if (!line) {
+                // A header that cannot be read still ends the key before
+                // it: the values below it are not that key's.
+                if (FUnreadableHeader)
+                    FCurrent = nullptr;
                 Bad(lineNumber);
                 continue;
             }
@@ -216,8 +229,10 @@ private:
         if (FLineCount++ == 0 && bytes.startsWith("\xEF\xBB\xBF"))
             bytes = bytes.sliced(3);
         FLines.Take(); // the bytes stay as they are until the next Peek
-        if (!bytes.isValidUtf8())
+        if (!bytes.isValidUtf8()) {
+            FUnreadableHeader = StartsAsHeader(bytes);
             return std::nullopt;
+        }
         if (FLine.size() < bytes.size())
             FLine.resize(bytes.size()); // UTF-16 needs no more units than UTF-8 bytes
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
@@ -298,6 +313,7 @@ private:
 
     RegistryLines& FLines;
     int FLineCount = 0; // taken so far
+    bool FUnreadableHeader = false; // of the last line TakeLine could not decode
     RegistryParseResult FResult;
     QString FLine; // see TakeLine
     // Comment lines waiting for the entry they stand before.

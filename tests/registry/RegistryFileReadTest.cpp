@@ -211,6 +211,14 @@ const ReadCase CorruptCases[] = {
      "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"latin\"=\"Z\xFCrich\"\n\"utf\"=\"Z\xC3\xBCrich\"\n",
      {R"(HKLM\A)", QString::fromUtf8("HKLM\\A: \"utf\" = sz \"Z\xC3\xBCrich\"")},
      {3}},
+    {"a header that is not UTF-8 ends the key before it: its values are not that key's",
+     "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick]\n\"UserName\"=\"alice\"\n"
+     "[HKEY_LOCAL_MACHINE\\Software\\Other Program\\Caf\xe9]\n\"UserName\"=\"bob\"\n"
+     "[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"x\"\n"
+     " \t[HKEY_LOCAL_MACHINE\\\xff]\n; about b\n\"b\"=\"y\"\n",
+     {R"(HKLM\Software)", R"(HKLM\Software\Brightmoor)", R"(HKLM\Software\Brightmoor\Zarnpick)",
+      R"(HKLM\Software\Brightmoor\Zarnpick: "UserName" = sz "alice")", R"(HKLM\A)", R"(HKLM\A: "a" = sz "x")"},
+     {4, 5, 8, 10}},
     {"a header too deep to keep",
      "REGEDIT4\n[HKEY_LOCAL_MACHINE" + QByteArray("\\k").repeated(RegistryTree::MaxDepth + 1) + "]\n\"a\"=\"x\"\n"
          "[HKEY_LOCAL_MACHINE\\ok]\n",
