@@ -55,8 +55,12 @@ struct RegistryParseResult {
     QList<int> ReplacingLines;
 };
 
+// The most a store file may hold, read or written.
+inline constexpr qint64 MaxRegistryFileSize = qint64(64) << 20;
+
 RegistryParseResult ParseRegistryText(QByteArrayView text);
-// The same, read from device a piece at a time. Nothing when reading fails,
-// and error says why.
+// The same, read from device a piece at a time. Nothing when reading fails
+// or the device gives more than MaxRegistryFileSize bytes, and error says
+// why.
 std::optional<RegistryParseResult> ReadRegistryText(QIODevice& device, QString& error);
 QByteArray FormatRegistryText(const RegistryTree& tree);

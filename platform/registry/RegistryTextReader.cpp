@@ -332,7 +332,7 @@ RegistryParseResult ParseRegistryText(QByteArrayView text)
 
 std::optional<RegistryParseResult> ReadRegistryText(QIODevice& device, QString& error)
 {
-    RegistryLines lines(device);
+    RegistryLines lines(device, RegistryLines::DefaultPieceSize, MaxRegistryFileSize);
     RegistryParseResult result = Reader(lines).Run();
     error = lines.Error();
     if (!error.isEmpty())

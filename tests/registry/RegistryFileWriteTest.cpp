@@ -248,7 +248,7 @@ TEST_F(RegistryFileTest, FileErrorsNameTheStoreFile)
         {"file below a file", QStringLiteral("plain/deeper/registry.reg"), QString(), {},
          QStringLiteral("Cannot create folder %2/plain/deeper for registry file %1: Not a directory")},
         {"file is a folder", QStringLiteral("registry.reg"), QStringLiteral("registry.reg"), {},
-         QStringLiteral("Cannot read registry file %1: ")},
+         QStringLiteral("Registry file %1 is not used: it is not a regular file")},
     };
     WriteBytes(FDir.filePath(QStringLiteral("plain")), "a file");
     for (const Case& c : cases) {
