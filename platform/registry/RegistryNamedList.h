@@ -47,7 +47,7 @@ public:
     {
         const std::size_t count = FEntries.size() + 1;
         if (count > IndexFrom && 2 * count > FSlots.size())
-            FSlots = SlotsFor(FEntries, 4 * count); // before the entry: may fail alone
+            FSlots = SlotsFor(FEntries, 2 * count); // twice the slots; before the entry: may fail alone
         FEntries.push_back(std::move(entry));
         if (!FSlots.empty())
             Place(FSlots, RegistryEntryName(FEntries.back()), count);
@@ -62,7 +62,7 @@ public:
         const auto position = static_cast<std::ptrdiff_t>(entry - FEntries.data());
         FEntries.erase(FEntries.begin() + position);
         // Positions after it moved: the table is made again.
-        FSlots = FEntries.size() > IndexFrom ? SlotsFor(FEntries, 4 * FEntries.size()) : std::vector<quint32>();
+        FSlots = FEntries.size() > IndexFrom ? SlotsFor(FEntries, 2 * FEntries.size()) : std::vector<quint32>();
         return true;
     }
 
