@@ -116,3 +116,11 @@ int ReportUnsavedAtExit(const TSaveFailures& unsaved)
                          TMsgDlgType::mtError, mbOK);
     return 1;
 }
+
+void ReportUnusedSettingsFile(const QString& refusal)
+{
+    if (refusal.isEmpty())
+        return;
+    Dialogs().MessageDlg(refusal + QStringLiteral(".\rZarnpick starts with its default settings and cannot save them."),
+                         TMsgDlgType::mtWarning, mbOK);
+}

@@ -52,3 +52,7 @@ private:
 // Once the windows are gone: one error message listing what could not be
 // saved, if anything. The program's exit code: 1 then, otherwise 0.
 int ReportUnsavedAtExit(const TSaveFailures& unsaved);
+
+// A warning that the settings file is not used (see TKxReg::StoreRefusal),
+// when it is not; the program goes on with its default settings.
+void ReportUnusedSettingsFile(const QString& refusal);

@@ -79,6 +79,10 @@ int main(int argc, char** argv)
         ReportFirstPaintIfAsked(*main);
         // The hidden windows wait until the main window is on the screen.
         RunAfterFirstFrame(*main, [&forms] { forms.MakeTheRest(); });
+        if (const QString refusal = AppRegistry->StoreRefusal(); !refusal.isEmpty()) {
+            std::fprintf(stderr, "zarnpick: %s\n", qPrintable(refusal));
+            RunAfterFirstFrame(*main, [refusal] { GuardEvent([&] { ReportUnusedSettingsFile(refusal); }); });
+        }
         OneHelperThreadUntilFirstFrame(*main);
         warmUp.WaitForFonts(); // the window's layout measures text
         main->show();

@@ -1,4 +1,5 @@
 // The settings store at 50 MB: 57,000 sibling keys with a few values each.
+// Further down: hostile hand-edited files against ordinary ones.
 // Prints the time to read it (what activation does), also as the first read
 // of a fresh process, where users meet it (target: 1 s), and to write one
 // value into it (a whole transaction: the file, unchanged since this store
@@ -139,6 +140,83 @@ void BM_WriteOneValueInto50MB(benchmark::State& state)
     Count(state, store.FilePath(), faults);
 }
 BENCHMARK(BM_WriteOneValueInto50MB)->Unit(benchmark::kMillisecond);
+
+// A start and a close on a hand-edited file (read it; save it with one
+// more value, as the close does) against the same on a file of the
+// program's own kind and the same size: hostile files cost what ordinary
+// ones do. Each iteration times both on fresh copies.
+QByteArray OrdinaryStore(qsizetype size)
+{
+    QByteArray text = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick\\default\\Scales]\n";
+    for (int i = 0; text.size() < size; ++i)
+        text += "\"Picture " + QByteArray::number(i) + ".jpg\"=dword:00000064\n";
+    return text;
+}
+
+// 4,000 chains 512 deep: each header names a key below 511 others.
+QByteArray DeepChains(qsizetype)
+{
+    QByteArray text = "REGEDIT4\n\n";
+    for (int i = 0; i < 4000; ++i)
+        text += "[HKEY_CURRENT_USER\\" + QByteArray::number(i) + QByteArray("\\a").repeated(511) + "]\n";
+    return text;
+}
+
+// Chains as deep as keys may be, of one-character names.
+QByteArray Chains32(qsizetype size)
+{
+    QByteArray text = "REGEDIT4\n\n";
+    for (int i = 0; text.size() < size; ++i)
+        text += "[HKEY_USERS\\" + QByteArray::number(i) + QByteArray("\\a").repeated(31) + "]\n";
+    return text;
+}
+
+// One key of one long text.
+QByteArray OneLongText(qsizetype size)
+{
+    return "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Big]\n\"Big\"=\"" + QByteArray(size - 60, 'x') + "\"\n";
+}
+
+double StartAndClose(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    QFile::remove(path + QStringLiteral(".bak"));
+    const auto start = std::chrono::steady_clock::now();
+    RegistryStore store(path);
+    store.Reload();
+    store.StageValue(RegistryRoot::LocalMachine, u"Software\\Brightmoor\\Zarnpick\\default\\Forms",
+                     QStringLiteral("Left"), 1u);
+    store.CommitStaged();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_HostileStoreAgainstOrdinary(benchmark::State& state, QByteArray (*make)(qsizetype))
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("registry.reg"));
+    const QByteArray hostile = make(state.range(0) << 20);
+    const QByteArray ordinary = OrdinaryStore(hostile.size());
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const double reference = StartAndClose(path, ordinary);
+        const double seconds = StartAndClose(path, hostile);
+        state.SetIterationTime(seconds);
+        ratios.push_back(seconds / reference);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio"] = ratios[ratios.size() / 2];
+    state.counters["target"] = 2;
+    state.counters["MB"] = static_cast<double>(hostile.size()) / 1e6;
+}
+BENCHMARK_CAPTURE(BM_HostileStoreAgainstOrdinary, deep_chains_512, DeepChains)
+    ->Arg(4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_HostileStoreAgainstOrdinary, chains_32, Chains32)
+    ->Arg(4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(BM_HostileStoreAgainstOrdinary, one_long_text, OneLongText)
+    ->Arg(60)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

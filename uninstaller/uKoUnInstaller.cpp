@@ -38,6 +38,8 @@ void TKoUninstaller::UninstallApplication(const QString& Name) const
     }
     RegistryStore store(storePath);
     store.Reload();
+    if (!store.Refusal().isEmpty())
+        throw ERefusedRegistryFile(store.Refusal());
     for (const char16_t* const place : UninstallPlaces) {
         // A missing key or value, an empty value and one of another type
         // all send us on to the next place.

@@ -31,14 +31,21 @@ public:
     }
 };
 
+// A store file that is no regular file, or too big, is not read (see
+// RegistryStore::Refusal, whose message this carries).
+class ERefusedRegistryFile : public Exception {
+public:
+    explicit ERefusedRegistryFile(const QString& refusal) : Exception(refusal) {}
+};
+
 class TKoUninstaller {
 public:
     // Name of the application's uninstall key.
     QString AppName;
 
     void Uninstall() const;
-    // Raises ENoApplicationName, EUntrustedRegistryFile, EAppNotInstalled or
-    // ECouldNotUnInstallException.
+    // Raises ENoApplicationName, EUntrustedRegistryFile, ERefusedRegistryFile,
+    // EAppNotInstalled or ECouldNotUnInstallException.
     void UninstallApplication(const QString& Name) const;
     // Splits the command by Windows command-line rules, starts it without a
     // shell and waits for its end; ECouldNotUnInstallException when it

@@ -97,6 +97,10 @@ public:
     const QString& Path() const { return FPath; }
     void Loaded() { UpdatePath(); }
     const QString& StorePath() const { return FStorePath; }
+    // Why the store file was not used at the last activation (not a
+    // regular file, too big): a message naming it; empty when it was used.
+    // The reads then give their defaults and the saves fail with it.
+    const QString& StoreRefusal() const { return FStore.Refusal(); }
     // How many times the store file has been read and parsed whole.
     int StoreFullReads() const { return FStore.FullReads(); }
 

@@ -9,19 +9,25 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <memory>
 #include <vector>
 
 class RegistryKey {
 public:
     explicit RegistryKey(QString name);
+    RegistryKey(const RegistryKey& other);
+    RegistryKey& operator=(const RegistryKey& other);
+    RegistryKey(RegistryKey&&) noexcept = default;
+    RegistryKey& operator=(RegistryKey&&) noexcept = default;
+    ~RegistryKey();
 
     const QString& Name() const { return FName; }
-    const std::vector<RegistryKey>& SubKeys() const { return FSubKeys.Entries(); }
-    const std::vector<RegistryValue>& Values() const { return FValues.Entries(); }
+    const std::vector<RegistryKey>& SubKeys() const;
+    const std::vector<RegistryValue>& Values() const;
     // The ";" lines of the file that stood before the key's header, as
     // they were read.
-    const QStringList& Comments() const { return FComments; }
-    void AddComments(const QStringList& lines) { FComments += lines; }
+    const QStringList& Comments() const;
+    void AddComments(const QStringList& lines);
 
     const RegistryKey* FindSubKey(QStringView name) const;
     RegistryKey* FindSubKey(QStringView name);
@@ -47,13 +53,21 @@ public:
     RegistryValue& SetValue(const QString& name, RegistryData data);
     bool RemoveValue(QStringView name);
 
-    friend bool operator==(const RegistryKey&, const RegistryKey&) = default;
+    friend bool operator==(const RegistryKey& a, const RegistryKey& b);
 
 private:
+    struct Content {
+        QStringList Comments;
+        RegistryNamedList<RegistryValue> Values;
+        RegistryNamedList<RegistryKey> SubKeys;
+        friend bool operator==(const Content&, const Content&) = default;
+    };
+    Content& Made();
+
     QString FName;
-    QStringList FComments;
-    RegistryNamedList<RegistryValue> FValues;
-    RegistryNamedList<RegistryKey> FSubKeys;
+    // Made with the first comment, value or sub-key: a file can hold many
+    // empty keys of short names, and each takes only its name and this.
+    std::unique_ptr<Content> FContent;
 };
 
 inline const QString& RegistryEntryName(const RegistryKey& key)

@@ -1,5 +1,6 @@
 #include "registry/RegistryLines.h"
 
+#include <algorithm>
 #include <cstring>
 
 std::optional<QByteArrayView> RegistryLines::Peek()
@@ -48,8 +49,10 @@ void RegistryLines::ReadMore()
         std::memmove(FBuffer.data(), FText.data(), static_cast<size_t>(kept));
     FBuffer.resize(kept + FPieceSize);
     const qint64 read = FDevice->read(FBuffer.data() + kept, FPieceSize);
-    if (read < 0) {
-        FError = FDevice->errorString();
+    FBytesRead += std::max<qint64>(read, 0);
+    if (read < 0 || (FMaxBytes >= 0 && FBytesRead > FMaxBytes)) {
+        FError = read < 0 ? FDevice->errorString()
+                          : QStringLiteral("it is larger than %1 MB").arg(FMaxBytes >> 20);
         FBuffer.resize(kept);
         FDeviceAtEnd = true;
         FText = QByteArrayView();

@@ -11,10 +11,13 @@
 
 class RegistryLines {
 public:
+    static constexpr qsizetype DefaultPieceSize = 256 * 1024;
+
     explicit RegistryLines(QByteArrayView text) : FText(text) {}
-    // pieceSize: how much is read at a time.
-    explicit RegistryLines(QIODevice& device, qsizetype pieceSize = 256 * 1024)
-        : FDevice(&device), FPieceSize(pieceSize)
+    // pieceSize: how much is read at a time. Reading stops with an error
+    // once the device gave more than maxBytes (-1: no bound).
+    explicit RegistryLines(QIODevice& device, qsizetype pieceSize = DefaultPieceSize, qint64 maxBytes = -1)
+        : FDevice(&device), FPieceSize(pieceSize), FMaxBytes(maxBytes)
     {
     }
 
@@ -32,6 +35,8 @@ private:
 
     QIODevice* FDevice = nullptr; // nullptr: all text is in FText
     qsizetype FPieceSize = 0;
+    qint64 FMaxBytes = -1;
+    qint64 FBytesRead = 0;
     bool FDeviceAtEnd = false;
     QByteArray FBuffer;         // read from the device; FText is its end
     QByteArrayView FText;       // the text not yet taken

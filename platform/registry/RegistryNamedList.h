@@ -1,16 +1,18 @@
 #pragma once
 // The values or the sub-keys of a key: in the order they were added, found
 // by name ignoring case (SameRegistryName). A few are searched one by one;
-// past IndexFrom entries an index by name keeps every lookup logarithmic,
-// so a key with tens of thousands of sub-keys reads in n log n, not n².
-// The entry type gives its name through RegistryEntryName(entry).
+// past IndexFrom entries a hash table of their positions keeps every
+// lookup constant, so a key with millions of values reads in linear time.
+// The table takes 8 to 16 bytes an entry, a small part of what an entry
+// takes itself. The entry type gives its name through
+// RegistryEntryName(entry).
 
 #include "registry/RegistryNames.h"
 
 #include <QString>
 #include <QStringView>
+#include <QtGlobal>
 #include <cstddef>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -21,15 +23,21 @@ public:
 
     const Entry* Find(QStringView name) const
     {
-        if (FIndex.empty()) {
+        if (FSlots.empty()) {
             for (const Entry& entry : FEntries) {
                 if (SameRegistryName(RegistryEntryName(entry), name))
                     return &entry;
             }
             return nullptr;
         }
-        const auto found = FIndex.find(name);
-        return found == FIndex.end() ? nullptr : &FEntries[found->second];
+        const std::size_t mask = FSlots.size() - 1;
+        for (std::size_t slot = RegistryNameHash(name) & mask;; slot = (slot + 1) & mask) {
+            const quint32 held = FSlots[slot];
+            if (held == 0)
+                return nullptr;
+            if (SameRegistryName(RegistryEntryName(FEntries[held - 1]), name))
+                return &FEntries[held - 1];
+        }
     }
     Entry* Find(QStringView name) { return const_cast<Entry*>(std::as_const(*this).Find(name)); }
 
@@ -37,19 +45,12 @@ public:
     // entry is added or removed. On failure nothing changes.
     Entry& Append(Entry entry)
     {
-        const bool indexed = !FIndex.empty();
+        const std::size_t count = FEntries.size() + 1;
+        if (count > IndexFrom && 2 * count > FSlots.size())
+            FSlots = SlotsFor(FEntries, 2 * count); // twice the slots; before the entry: may fail alone
         FEntries.push_back(std::move(entry));
-        try {
-            if (indexed)
-                FIndex.emplace(RegistryEntryName(FEntries.back()), FEntries.size() - 1);
-            else if (FEntries.size() > IndexFrom)
-                BuildIndex();
-        } catch (...) {
-            if (!indexed)
-                FIndex.clear(); // back to few enough to need none
-            FEntries.pop_back();
-            throw;
-        }
+        if (!FSlots.empty())
+            Place(FSlots, RegistryEntryName(FEntries.back()), count);
         return FEntries.back();
     }
 
@@ -58,33 +59,44 @@ public:
         const Entry* const entry = Find(name);
         if (!entry)
             return false;
-        const auto position = static_cast<std::size_t>(entry - FEntries.data());
-        FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(position));
-        if (FEntries.size() <= IndexFrom) {
-            FIndex.clear();
-        } else {
-            FIndex.erase(FIndex.find(name));
-            for (auto& [key, at] : FIndex) {
-                if (at > position)
-                    --at;
-            }
-        }
+        const auto position = static_cast<std::ptrdiff_t>(entry - FEntries.data());
+        FEntries.erase(FEntries.begin() + position);
+        // Positions after it moved: the table is made again.
+        FSlots = FEntries.size() > IndexFrom ? SlotsFor(FEntries, 2 * FEntries.size()) : std::vector<quint32>();
         return true;
     }
 
-    // The index follows from the entries.
+    // The table follows from the entries.
     friend bool operator==(const RegistryNamedList& a, const RegistryNamedList& b) { return a.FEntries == b.FEntries; }
 
 private:
     static constexpr std::size_t IndexFrom = 16;
 
-    void BuildIndex()
+    // Position + 1 of the entry named so, at the first free slot from its
+    // hash on.
+    static void Place(std::vector<quint32>& table, QStringView name, std::size_t positionPlusOne)
     {
-        for (std::size_t i = 0; i < FEntries.size(); ++i)
-            FIndex.emplace(RegistryEntryName(FEntries[i]), i);
+        const std::size_t mask = table.size() - 1;
+        std::size_t slot = RegistryNameHash(name) & mask;
+        while (table[slot] != 0)
+            slot = (slot + 1) & mask;
+        table[slot] = static_cast<quint32>(positionPlusOne);
+    }
+
+    // A table of at least atLeast slots (a power of two) holding entries.
+    static std::vector<quint32> SlotsFor(const std::vector<Entry>& entries, std::size_t atLeast)
+    {
+        std::size_t size = 64;
+        while (size < atLeast)
+            size *= 2;
+        std::vector<quint32> table(size, 0);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            Place(table, RegistryEntryName(entries[i]), i + 1);
+        return table;
     }
 
     std::vector<Entry> FEntries;
-    // Positions in FEntries by name; empty up to IndexFrom entries.
-    std::map<QString, std::size_t, RegistryNameLess> FIndex;
+    // Open addressing: position + 1 in FEntries, 0 for a free slot; at
+    // most half full. Empty up to IndexFrom entries.
+    std::vector<quint32> FSlots;
 };

@@ -32,6 +32,25 @@ int CompareRegistryNames(QStringView a, QStringView b)
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+quint64 RegistryNameHash(QStringView name)
+{
+    // FNV-1a over the folded characters. Qt folds each UTF-16 unit that is
+    // no surrogate on its own; a surrogate stays a surrogate (a pair folds
+    // to a pair), so the same names have surrogates at the same places,
+    // which all hash alike here.
+    quint64 hash = 14695981039346656037ull;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        char32_t folded = 0xd800;
+        if (u < 0x80)
+            folded = AsciiFolded(u);
+        else if (!c.isSurrogate())
+            folded = QChar::toCaseFolded(char32_t(u));
+        hash = (hash ^ folded) * 1099511628211ull;
+    }
+    return hash;
+}
+
 bool IsSingleLineText(QStringView text)
 {
     for (const QChar c : text) {

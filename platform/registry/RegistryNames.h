@@ -22,6 +22,10 @@ struct RegistryNameLess {
     bool operator()(QStringView a, QStringView b) const { return CompareRegistryNames(a, b) < 0; }
 };
 
+// A hash of the name with case folded as the comparison folds it, so the
+// same names hash alike.
+quint64 RegistryNameHash(QStringView name);
+
 // True when the text holds no control character other than a tab, so it can
 // stand inside one line of the file.
 bool IsSingleLineText(QStringView text);

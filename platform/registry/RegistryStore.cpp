@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "registry/RegistryError.h"
+#include "registry/RegistryFile.h"
 #include "registry/RegistryLock.h"
 #include "registry/RegistryText.h"
 
@@ -17,18 +18,24 @@
 namespace {
 
 struct FileContent {
-    bool Readable = true; // false: the file exists but cannot be read
+    bool Readable = true; // false: the file exists but cannot be read or is refused
     QByteArray Bytes;     // empty for a missing file
     QString Error;
 };
 
 FileContent ReadWholeFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    RegistryFileOpening opening = OpenRegistryFile(path);
+    switch (opening.Result) {
+    case RegistryFileOpening::Outcome::Missing:
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        return {false, {}, file.errorString()};
+    case RegistryFileOpening::Outcome::Unreadable:
+    case RegistryFileOpening::Outcome::Refused:
+        return {false, {}, opening.Reason};
+    case RegistryFileOpening::Outcome::Opened:
+        break;
+    }
+    QFile& file = *opening.File;
     FileContent content;
     content.Bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -37,9 +44,10 @@ FileContent ReadWholeFile(const QString& path)
 }
 
 struct StoreContent {
-    bool Readable = true; // false: the file exists but cannot be read
+    bool Readable = true; // false: the file exists but cannot be read or is refused
     RegistryParseResult Parsed; // empty for a missing file
     QString Error;
+    QString Refusal; // why the file is not used (see RegistryFile.h); empty when it may be
     std::optional<FileVersion> Version; // of what was read; nothing when unknown
     std::unique_ptr<QFile> File;        // what was read, still open
 };
@@ -48,16 +56,22 @@ struct StoreContent {
 StoreContent ReadStoreFile(const QString& path, int& fullReads)
 {
     StoreContent content;
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        if (!file->exists()) {
-            content.Version = FileVersion{};
-            return content;
-        }
-        content.Readable = false;
-        content.Error = file->errorString();
+    RegistryFileOpening opening = OpenRegistryFile(path);
+    switch (opening.Result) {
+    case RegistryFileOpening::Outcome::Missing:
+        content.Version = FileVersion{};
         return content;
+    case RegistryFileOpening::Outcome::Refused:
+        content.Refusal = RegistryFileRefusal(path, opening.Reason);
+        [[fallthrough]];
+    case RegistryFileOpening::Outcome::Unreadable:
+        content.Readable = false;
+        content.Error = opening.Reason;
+        return content;
+    case RegistryFileOpening::Outcome::Opened:
+        break;
     }
+    std::unique_ptr<QFile> file = std::move(opening.File);
     // Taken from the open file: exactly the version that is parsed.
     const std::optional<FileVersion> version = FileVersionOf(file->handle());
     ++fullReads;
@@ -112,6 +126,7 @@ void RegistryStore::Reload()
     if (now && FVersion && *now == *FVersion)
         return;
     StoreContent content = ReadStoreFile(FFilePath, FFullReads);
+    FRefusal = std::move(content.Refusal);
     FTree = std::move(content.Parsed.Tree);
     FUnparsableLines = std::move(content.Parsed.UnparsableLines);
     FReplacingLines = std::move(content.Parsed.ReplacingLines);
@@ -329,6 +344,10 @@ void RegistryStore::Transact(const Change* change)
         tree = std::move(FTree);
     } else {
         StoreContent content = ReadStoreFile(FFilePath, FFullReads);
+        FRefusal = content.Refusal;
+        // A file that is not used is never written over either.
+        if (!content.Refusal.isEmpty())
+            throw ERegistryError(content.Refusal);
         if (!content.Readable)
             throw ERegistryError(QStringLiteral("Cannot read registry file %1: %2").arg(FFilePath, content.Error));
         tree = std::move(content.Parsed.Tree);
@@ -349,9 +368,15 @@ void RegistryStore::Transact(const Change* change)
         ApplyCreationValue(creationKeyWasThere, tree);
         // The rewrite drops what did not parse and data that a repeated
         // value replaced: the original keeps them.
+        const QByteArray text = FormatRegistryText(tree);
+        // The next read would refuse it.
+        if (text.size() > MaxRegistryFileSize)
+            throw ERegistryError(QStringLiteral("Cannot write registry file %1: it would be larger than %2 MB")
+                                     .arg(FFilePath)
+                                     .arg(MaxRegistryFileSize >> 20));
         if (!FUnparsableLines.isEmpty() || !FReplacingLines.isEmpty())
             BackUp();
-        if (const std::optional<QString> error = SaveFileAtomically(FFilePath, FormatRegistryText(tree)))
+        if (const std::optional<QString> error = SaveFileAtomically(FFilePath, text))
             throw ERegistryError(QStringLiteral("Cannot write registry file %1: %2").arg(FFilePath, *error));
         FUnparsableLines.clear();
         FReplacingLines.clear();
@@ -367,13 +392,13 @@ void RegistryStore::PinSavedVersion()
 {
     // Still under the lock: the version saved.
     FVersion.reset();
-    auto file = std::make_unique<QFile>(FFilePath);
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    RegistryFileOpening opening = OpenRegistryFile(FFilePath);
+    if (opening.Result != RegistryFileOpening::Outcome::Opened) {
         FVersionFile.reset();
         return;
     }
-    FVersion = FileVersionOf(file->handle());
-    FVersionFile = std::move(file);
+    FVersion = FileVersionOf(opening.File->handle());
+    FVersionFile = std::move(opening.File);
 }
 
 void RegistryStore::BackUp() const
@@ -393,9 +418,13 @@ QString RegistryStore::FreeBackupPath(const QByteArray& original) const
 {
     QString path = BackupPath();
     for (int number = 1; QFileInfo::exists(path); ++number) {
-        const FileContent held = ReadWholeFile(path);
-        if (held.Readable && held.Bytes == original)
-            break;
+        // Only a backup of the same size can hold the same bytes.
+        const QFileInfo info(path);
+        if (info.isFile() && info.size() == original.size()) {
+            const FileContent held = ReadWholeFile(path);
+            if (held.Readable && held.Bytes == original)
+                break;
+        }
         path = BackupPath() + u'.' + QString::number(number);
     }
     return path;

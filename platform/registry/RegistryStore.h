@@ -55,8 +55,15 @@ public:
     // Reads the file again, unless it is still the version last read or
     // written. A missing or unreadable file reads as an empty registry;
     // lines that do not parse are skipped. Staged values stay staged.
-    // Never raises.
+    // Never raises. A file that is not used (see Refusal) reads as an
+    // empty registry too, and is never written.
     void Reload();
+    // Why the file at the path was not used at the last read: it is not a
+    // regular file (a FIFO, a device, a folder; a link to a regular file is
+    // fine) or larger than MaxRegistryFileSize. A message naming the file,
+    // as transactions raise it; empty when the file was read, missing or
+    // unreadable.
+    const QString& Refusal() const { return FRefusal; }
     // The registry as last read or written (without the staged values).
     const RegistryTree& Tree() const { return FTree; }
     // Lines of the file that the last read could not parse (1-based).
@@ -78,8 +85,9 @@ public:
     // One transaction: change is applied to the registry as the file holds
     // it now; the file is saved only when the registry changed. Creates the
     // folder when needed. Raises ERegistryError when the folder cannot be
-    // made or the file cannot be locked, read, backed up or saved, with the
-    // file and the system's reason in its message, and passes on what
+    // made or the file cannot be locked, read, backed up or saved, is not
+    // used (see Refusal) or would be larger than MaxRegistryFileSize, with
+    // the file and the reason in its message, and passes on what
     // change raises; either way the file stays byte for byte as it was.
     // Staged changes go first, in the same transaction; they are gone
     // afterwards whether it succeeded or not.
@@ -151,6 +159,7 @@ private:
     QString FreeBackupPath(const QByteArray& original) const;
 
     QString FFilePath;
+    QString FRefusal;
     // The file as last read or written.
     RegistryTree FTree;
     QList<int> FUnparsableLines;

@@ -37,6 +37,12 @@
 // A line that does not parse is skipped and its number reported; everything
 // else is kept. Repeated keys merge; a repeated value takes the later data
 // (and the later comments are added to the earlier ones).
+//
+// What a file may cost is bounded: keys at most RegistryTree::MaxDepth
+// deep, and headers that add keys whose headers, as a rewrite writes them,
+// would together take more than the file's size plus
+// RegistryHeaderAllowance are skipped like lines that do not parse. A file
+// written from a tree always fits: it holds those very headers.
 
 #include "registry/RegistryTree.h"
 
@@ -55,8 +61,13 @@ struct RegistryParseResult {
     QList<int> ReplacingLines;
 };
 
+// The most a store file may hold, read or written.
+inline constexpr qint64 MaxRegistryFileSize = qint64(64) << 20;
+inline constexpr qint64 RegistryHeaderAllowance = qint64(64) << 10;
+
 RegistryParseResult ParseRegistryText(QByteArrayView text);
-// The same, read from device a piece at a time. Nothing when reading fails,
-// and error says why.
+// The same, read from device a piece at a time. Nothing when reading fails
+// or the device gives more than MaxRegistryFileSize bytes, and error says
+// why.
 std::optional<RegistryParseResult> ReadRegistryText(QIODevice& device, QString& error);
 QByteArray FormatRegistryText(const RegistryTree& tree);

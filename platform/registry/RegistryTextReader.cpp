@@ -88,7 +88,10 @@ std::optional<QByteArray> ParseHexBytes(QStringView list)
     QByteArray bytes;
     if (list.trimmed().isEmpty())
         return bytes;
-    for (const QStringView token : list.split(u',')) {
+    // Every comma-separated part, empty ones too; one at a time, as a list
+    // of them would take many times the data's memory.
+    bytes.reserve(list.count(u',') + 1);
+    for (const QStringView token : list.tokenize(u',')) {
         const QStringView digits = token.trimmed();
         const std::optional<quint32> byte = digits.size() <= 2 ? ParseHexNumber(digits) : std::nullopt;
         if (!byte)
@@ -165,9 +168,34 @@ std::optional<NameAndData> SplitValueLine(QStringView line)
     return result;
 }
 
+// Bytes of text as UTF-8, as the writer gives it.
+qsizetype Utf8Length(QStringView text)
+{
+    qsizetype bytes = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : c.isSurrogate() ? 2 : 3; // a pair: 4
+    }
+    return bytes;
+}
+
+// Leading blanks, then "[": a header, whether it can be read or not.
+bool StartsAsHeader(QByteArrayView line)
+{
+    qsizetype at = 0;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
+    return at < line.size() && line[at] == '[';
+}
+
 class Reader {
 public:
-    explicit Reader(RegistryLines& lines) : FLines(lines) {}
+    // fileSize: the size of the whole text, which bounds what the headers
+    // of a rewrite may take (see RegistryHeaderAllowance).
+    Reader(RegistryLines& lines, qint64 fileSize)
+        : FLines(lines), FHeaderBudget(fileSize + RegistryHeaderAllowance)
+    {
+    }
 
     RegistryParseResult Run()
     {
@@ -176,6 +204,10 @@ public:
             const int lineNumber = FLineCount + 1;
             const std::optional<QStringView> line = TakeLine();
             if (!line) {
+                // A header that cannot be read still ends the key before
+                // it: the values below it are not that key's.
+                if (FUnreadableHeader)
+                    FCurrent = nullptr;
                 Bad(lineNumber);
                 continue;
             }
@@ -216,8 +248,10 @@ private:
         if (FLineCount++ == 0 && bytes.startsWith("\xEF\xBB\xBF"))
             bytes = bytes.sliced(3);
         FLines.Take(); // the bytes stay as they are until the next Peek
-        if (!bytes.isValidUtf8())
+        if (!bytes.isValidUtf8()) {
+            FUnreadableHeader = StartsAsHeader(bytes);
             return std::nullopt;
+        }
         if (FLine.size() < bytes.size())
             FLine.resize(bytes.size()); // UTF-16 needs no more units than UTF-8 bytes
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
@@ -248,14 +282,36 @@ private:
             if (below.isEmpty() || below.endsWith(u'\\') || below.contains(u"\\\\"))
                 return false;
         }
+        const QStringView below = cut < 0 ? QStringView() : path.sliced(cut + 1);
+        const qint64 cost = HeaderBytesOfNewKeys(*root, below);
+        if (FHeaderBytes + cost > FHeaderBudget)
+            return false;
         try {
-            FCurrent = &FResult.Tree.CreateKey(*root, cut < 0 ? QStringView() : path.sliced(cut + 1));
+            FCurrent = &FResult.Tree.CreateKey(*root, below);
         } catch (const ERegistryError&) {
             return false;
         }
+        FHeaderBytes += cost;
         FCurrent->AddComments(FComments);
         FComments.clear();
         return true;
+    }
+
+    // What the headers of the keys that path would add to the tree take in
+    // a rewrite: each key gets a header with its whole path, spelled as
+    // the tree spells it.
+    qint64 HeaderBytesOfNewKeys(RegistryRoot root, QStringView path)
+    {
+        const RegistryKey* key = &FResult.Tree.Root(root);
+        qint64 pathBytes = Utf8Length(key->Name());
+        qint64 cost = 0;
+        for (const QStringView part : path.tokenize(u'\\', Qt::SkipEmptyParts)) {
+            key = key ? key->FindSubKey(part) : nullptr;
+            pathBytes += 1 + Utf8Length(key ? QStringView(key->Name()) : part);
+            if (!key)
+                cost += pathBytes + 2; // "[" and "]"
+        }
+        return cost;
     }
 
     bool AddValue(QStringView first, int lineNumber)
@@ -297,7 +353,15 @@ private:
     }
 
     RegistryLines& FLines;
+    // The headers of a rewrite take no more than the file they come from,
+    // and some room beyond it: a header that would add keys past that is
+    // a damaged line. Keys only implied by a header (those above it) cost
+    // their own headers too, so a file of deep chains of short names
+    // cannot make its rewrite, or the tree, many times its size.
+    const qint64 FHeaderBudget;
+    qint64 FHeaderBytes = 0;
     int FLineCount = 0; // taken so far
+    bool FUnreadableHeader = false; // of the last line TakeLine could not decode
     RegistryParseResult FResult;
     QString FLine; // see TakeLine
     // Comment lines waiting for the entry they stand before.
@@ -311,13 +375,13 @@ private:
 RegistryParseResult ParseRegistryText(QByteArrayView text)
 {
     RegistryLines lines(text);
-    return Reader(lines).Run();
+    return Reader(lines, text.size()).Run();
 }
 
 std::optional<RegistryParseResult> ReadRegistryText(QIODevice& device, QString& error)
 {
-    RegistryLines lines(device);
-    RegistryParseResult result = Reader(lines).Run();
+    RegistryLines lines(device, RegistryLines::DefaultPieceSize, MaxRegistryFileSize);
+    RegistryParseResult result = Reader(lines, std::min(device.size(), MaxRegistryFileSize)).Run();
     error = lines.Error();
     if (!error.isEmpty())
         return std::nullopt;

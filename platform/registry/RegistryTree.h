@@ -43,8 +43,10 @@ public:
     RegistryRead<QString> ReadString(RegistryRoot root, QStringView path, QStringView name) const;
 
     // Creates the key and every missing key above it. Raises ERegistryError
-    // for a path deeper than MaxDepth or a name that is not allowed.
-    static constexpr qsizetype MaxDepth = 512;
+    // for a path deeper than MaxDepth or a name that is not allowed. The
+    // program's own keys are 6 deep; a file's header carries its key's
+    // whole path, so depth multiplies what a rewrite writes.
+    static constexpr qsizetype MaxDepth = 32;
     RegistryKey& CreateKey(RegistryRoot root, QStringView path);
     void WriteDWord(RegistryRoot root, QStringView path, const QString& name, quint32 value);
     void WriteString(RegistryRoot root, QStringView path, const QString& name, const QString& value);

@@ -4,7 +4,9 @@
 #include "QtPrinters.h"
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
@@ -233,6 +235,28 @@ TEST_F(KxReg, AFailedSaveAtTheBracketsEndRaisesAndLeavesTheFile)
     reg.SetActive(false);
     EXPECT_FALSE(Stored().contains("\"New\""));
     EXPECT_TRUE(Stored().contains("\"Later\"=dword:00000003\n"));
+}
+
+// A settings file that is no regular file is not used: the reads give their
+// defaults, the refusal names the file, and the save says why it fails
+// and leaves it alone.
+TEST_F(KxReg, AStoreThatIsNoRegularFileIsNeitherReadNorWritten)
+{
+    ASSERT_TRUE(QDir().mkdir(path));
+    const QString refusal = "Registry file " + path + " is not used: it is not a regular file";
+    reg.SetActive(true);
+    EXPECT_EQ(reg.StoreRefusal(), refusal);
+    EXPECT_EQ(reg.ReadString("", "UserName", "default"), "default");
+    reg.WriteString("", "UserName", "ann");
+    try {
+        reg.SetActive(false);
+        ADD_FAILURE() << "saved";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), refusal);
+    }
+    EXPECT_FALSE(reg.Active());
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_TRUE(QDir(path).isEmpty());
 }
 
 TEST_F(KxReg, BracketsSaveInnerWritesWithTheOuterOneAndRaiseFailedSaves)

@@ -127,6 +127,17 @@ TEST_F(Controller, ProductKeyWithoutUserNameReadsSectionsUnderIt)
     EXPECT_EQ(c->SelectedFiles, QStringList{"/maps/a.hsf"});
 }
 
+// A header that is not UTF-8 (a Latin-1 name) ends the program's key: the
+// other program's user below it does not become ours.
+TEST_F(Controller, AnUnreadableHeaderKeepsItsValuesFromTheKeyBeforeIt)
+{
+    Store(kProduct + "\"UserName\"=\"alice\"\r\n" +
+          "[HKEY_LOCAL_MACHINE\\Software\\Other Program\\Caf\xe9]\r\n\"UserName\"=\"bob\"\r\n");
+    auto c = Make();
+    EXPECT_EQ(c->UserName, "alice");
+    EXPECT_EQ(reg.User(), "alice");
+}
+
 TEST_F(Controller, UserListLeavesSectionNamesOut)
 {
     Store(kProduct + "\"UserName\"=\"anna\"\r\n" +

@@ -8,6 +8,7 @@
 #include "quiz/uScoreForm.h"
 
 #include <QApplication>
+#include <QDir>
 #include "settings/uZarnController.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,31 @@ TEST(StartUp, WindowsAreMadeInTheirOrderAfterTheSettings)
         EXPECT_TRUE(dialogs.Errors.isEmpty()) << dialogs.Errors.join("; ").toStdString();
     }
     DestroySettings();
+}
+
+// A settings file that is not used is told once the main window is up;
+// the start goes on with the defaults.
+TEST(StartUp, ASettingsFileThatIsNotUsedIsToldAndTheStartGoesOn)
+{
+    IconFolder icons;
+    QTemporaryDir store;
+    FakeDialogs dialogs;
+    const QString path = store.filePath("registry.reg");
+    ASSERT_TRUE(QDir().mkdir(path));
+    CreateSettings(path, ProgramFolder());
+    const QString refusal = "Registry file " + path + " is not used: it is not a regular file";
+    EXPECT_EQ(AppRegistry->StoreRefusal(), refusal);
+    EXPECT_EQ(ZarnController->UserName, "default");
+    ReportUnusedSettingsFile(AppRegistry->StoreRefusal());
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(dialogs.Messages[0].Text,
+              refusal + ".\rZarnpick starts with its default settings and cannot save them.");
+    DestroySettings();
+
+    dialogs.Messages.clear();
+    ReportUnusedSettingsFile(QString());
+    EXPECT_TRUE(dialogs.Messages.empty());
 }
 
 // The store fails as the program closes. The windows still

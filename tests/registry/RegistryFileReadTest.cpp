@@ -112,6 +112,16 @@ const ReadCase ReadCases[] = {
      {R"(HKLM\Current Version)", QString::fromUtf8("HKLM\\Current Version\\Z\xC3\xBCrich"),
       QString::fromUtf8("HKLM\\Current Version\\Z\xC3\xBCrich: \"Stra\xC3\x9F" "e\" = sz \"\xE2\x82\xAC 5\"")},
      {}},
+    {"keys as deep as they may be",
+     "REGEDIT4\n[HKEY_LOCAL_MACHINE" + QByteArray("\\k").repeated(RegistryTree::MaxDepth) + "]\n\"a\"=\"x\"\n",
+     [] {
+         QStringList keys;
+         QString path = QStringLiteral("HKLM");
+         for (qsizetype depth = 0; depth < RegistryTree::MaxDepth; ++depth)
+             keys << (path += QStringLiteral("\\k"));
+         return keys << path + QStringLiteral(": \"a\" = sz \"x\"");
+     }(),
+     {}},
     {"empty file", "", {}, {}},
 };
 
@@ -211,6 +221,18 @@ const ReadCase CorruptCases[] = {
      "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"latin\"=\"Z\xFCrich\"\n\"utf\"=\"Z\xC3\xBCrich\"\n",
      {R"(HKLM\A)", QString::fromUtf8("HKLM\\A: \"utf\" = sz \"Z\xC3\xBCrich\"")},
      {3}},
+    {"a header that is not UTF-8 ends the key before it: its values are not that key's",
+     "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\Zarnpick]\n\"UserName\"=\"alice\"\n"
+     "[HKEY_LOCAL_MACHINE\\Software\\Other Program\\Caf\xe9]\n\"UserName\"=\"bob\"\n"
+     "[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"x\"\n"
+     " \t[HKEY_LOCAL_MACHINE\\\xff]\n; about b\n\"b\"=\"y\"\n",
+     {R"(HKLM\Software)", R"(HKLM\Software\Brightmoor)", R"(HKLM\Software\Brightmoor\Zarnpick)",
+      R"(HKLM\Software\Brightmoor\Zarnpick: "UserName" = sz "alice")", R"(HKLM\A)", R"(HKLM\A: "a" = sz "x")"},
+     {4, 5, 8, 10}},
+    {"a header deeper than 32 keys",
+     "REGEDIT4\n[HKEY_LOCAL_MACHINE" + QByteArray("\\k").repeated(33) + "]\n\"a\"=\"x\"\n",
+     {},
+     {2, 3}},
     {"a header too deep to keep",
      "REGEDIT4\n[HKEY_LOCAL_MACHINE" + QByteArray("\\k").repeated(RegistryTree::MaxDepth + 1) + "]\n\"a\"=\"x\"\n"
          "[HKEY_LOCAL_MACHINE\\ok]\n",

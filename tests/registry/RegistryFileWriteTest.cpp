@@ -198,7 +198,7 @@ void PrintTo(const RefusedWrite& c, std::ostream* os)
 const RefusedWrite RefusedWrites[] = {
     {"key name with a line break", [](RegistryStore& s) { s.CreateKey(HKLM, u"A\\B\nC"); }},
     {"key name longer than 255", [](RegistryStore& s) { s.CreateKey(HKLM, QString(256, u'k')); }},
-    {"path deeper than 512 keys",
+    {"path deeper than the bound (32 keys)",
      [](RegistryStore& s) { s.CreateKey(HKLM, QStringLiteral("k\\").repeated(RegistryTree::MaxDepth + 1)); }},
     {"value name with a control character", [](RegistryStore& s) { s.WriteDWord(HKLM, u"A", "x\x01", 1); }},
     // UTF-8 cannot hold an unpaired surrogate: it would come back as "?".
@@ -248,7 +248,7 @@ TEST_F(RegistryFileTest, FileErrorsNameTheStoreFile)
         {"file below a file", QStringLiteral("plain/deeper/registry.reg"), QString(), {},
          QStringLiteral("Cannot create folder %2/plain/deeper for registry file %1: Not a directory")},
         {"file is a folder", QStringLiteral("registry.reg"), QStringLiteral("registry.reg"), {},
-         QStringLiteral("Cannot read registry file %1: ")},
+         QStringLiteral("Registry file %1 is not used: it is not a regular file")},
     };
     WriteBytes(FDir.filePath(QStringLiteral("plain")), "a file");
     for (const Case& c : cases) {

@@ -96,6 +96,38 @@ TEST(RegistryTextRead, AFailedReadIsNoShorterFile)
     EXPECT_EQ(error, QStringLiteral("Input/output error"));
 }
 
+// A device that gives blank lines of a megabyte each, size bytes in all:
+// a file that grows while it is read, say.
+class BlankDevice : public QIODevice {
+public:
+    explicit BlankDevice(qint64 size) : FLeft(size) { open(QIODevice::ReadOnly); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 size = std::min(maxSize, FLeft);
+        for (qint64 i = 0; i < size; ++i)
+            data[i] = (FLeft - i) % (1 << 20) == 1 ? '\n' : ' ';
+        FLeft -= size;
+        return size;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 FLeft;
+};
+
+TEST(RegistryTextRead, StopsOnceTheDeviceGaveMoreThanAStoreFileMayHold)
+{
+    QString error;
+    BlankDevice bounded(MaxRegistryFileSize);
+    EXPECT_TRUE(ReadRegistryText(bounded, error).has_value());
+    EXPECT_EQ(error, QString());
+    BlankDevice over(MaxRegistryFileSize + 1);
+    EXPECT_EQ(ReadRegistryText(over, error), std::nullopt);
+    EXPECT_EQ(error, QStringLiteral("it is larger than 64 MB"));
+}
+
 TEST(RegistryTextRead, ReadInPiecesGivesWhatTheWholeTextGives)
 {
     // Enough text for many pieces, with the awkward parts (a byte-order

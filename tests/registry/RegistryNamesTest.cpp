@@ -5,6 +5,8 @@
 
 #include "registry/RegistryNames.h"
 
+#include <algorithm>
+
 namespace {
 
 int Sign(int value)
@@ -73,6 +75,37 @@ TEST(RegistryNameComparison, EveryCharacterAfterAnAsciiStart)
             }
         }
     }
+}
+
+// Names the comparison takes for the same hash alike; checked for every
+// character on its own (those the same lie next to each other in their
+// order) and for pairs of surrogates.
+TEST(RegistryNameHash, TheSameNamesHashAlike)
+{
+    QStringList all;
+    for (char32_t c = 1; c < 0x10000; ++c) {
+        if (!QChar::isSurrogate(c))
+            all << QString(QChar(c));
+    }
+    std::sort(all.begin(), all.end(), [](const QString& a, const QString& b) { return CompareRegistryNames(a, b) < 0; });
+    int alike = 0;
+    for (qsizetype i = 1; i < all.size(); ++i) {
+        if (!SameRegistryName(all[i - 1], all[i]))
+            continue;
+        ++alike;
+        EXPECT_EQ(RegistryNameHash(all[i - 1]), RegistryNameHash(all[i]))
+            << "U+" << std::hex << unsigned(all[i - 1][0].unicode()) << " U+" << unsigned(all[i][0].unicode());
+    }
+    EXPECT_GT(alike, 1000); // the letters of many scripts
+    const QString pairs[][2] = {
+        {QString::fromUtf16(u"a𐐀"), QString::fromUtf16(u"A𐐨")}, // Deseret
+        {QString::fromUtf16(u"𞤀x"), QString::fromUtf16(u"𞤢X")}, // Adlam
+    };
+    for (const auto& pair : pairs) {
+        EXPECT_TRUE(SameRegistryName(pair[0], pair[1]));
+        EXPECT_EQ(RegistryNameHash(pair[0]), RegistryNameHash(pair[1]));
+    }
+    EXPECT_NE(RegistryNameHash(u"Africa.jpg"), RegistryNameHash(u"Europe.jpg"));
 }
 
 TEST(RegistryNameText, SurrogatesMustPair)

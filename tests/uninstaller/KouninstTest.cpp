@@ -216,6 +216,17 @@ TEST_P(UninstallKouninst, RunsTheRegisteredCommand)
 
 INSTANTIATE_TEST_SUITE_P(Cases, UninstallKouninst, ::testing::ValuesIn(RunCases));
 
+// A FIFO would block the read until a writer comes: kouninst says the store
+// is not used and ends at once.
+TEST_F(UninstallKouninstRun, RefusesAStoreThatIsNoRegularFile)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(StorePath()).constData(), 0600), 0);
+    const Outcome outcome = Run({QStringLiteral("App")});
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_EQ(outcome.Error,
+              QStringLiteral("kouninst: Registry file %1 is not used: it is not a regular file\n").arg(StorePath()));
+}
+
 TEST_F(UninstallKouninstRun, WaitsForTheCommandToEnd)
 {
     // The helper writes its record only after a second's sleep.
