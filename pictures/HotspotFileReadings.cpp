@@ -1,14 +1,27 @@
 #include "HotspotFileReadings.h"
 
+THotspotFileReadings::TReading THotspotFileReadings::HeldAt(const QString& fileName,
+                                                            const std::optional<FileVersion>& version,
+                                                            qint64 maxBytes) const
+{
+    if (!version || !version->Exists || (maxBytes >= 0 && version->Size > maxBytes))
+        return nullptr;
+    const auto found = FEntries.constFind(fileName);
+    if (found == FEntries.constEnd() || !(found->Version == *version))
+        return nullptr;
+    return found->Reading.lock();
+}
+
+THotspotFileReadings::TReading THotspotFileReadings::Held(const QString& fileName, qint64 maxBytes) const
+{
+    return HeldAt(fileName, FileVersionAt(fileName), maxBytes);
+}
+
 THotspotFileReadings::TReading THotspotFileReadings::Read(const QString& fileName, qint64 maxBytes)
 {
     const std::optional<FileVersion> before = FileVersionAt(fileName);
-    if (before && before->Exists && (maxBytes < 0 || before->Size <= maxBytes)) {
-        const auto found = FEntries.constFind(fileName);
-        if (found != FEntries.constEnd() && found->Version == *before)
-            if (TReading held = found->Reading.lock())
-                return held;
-    }
+    if (TReading held = HeldAt(fileName, before, maxBytes))
+        return held;
     TReading reading = std::make_shared<const DistinctLines>(ReadDistinctLines(fileName, maxBytes));
     // Kept for others only when the file did not change while it was read.
     if (before && before->Exists && FileVersionAt(fileName) == before) {

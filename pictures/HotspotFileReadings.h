@@ -25,6 +25,9 @@ public:
     // otherwise read now. Errors as ReadDistinctLines: EFOpenError for a
     // file that cannot be opened, EFileTooLarge beyond maxBytes.
     TReading Read(const QString& fileName, qint64 maxBytes = kAnyFileSize);
+    // The reading Read would share, or null when nobody holds one of the
+    // file as it is now (within maxBytes): nothing is read or kept.
+    TReading Held(const QString& fileName, qint64 maxBytes = kAnyFileSize) const;
 
     // Readings held somewhere now (for tests).
     qsizetype HeldCount() const;
@@ -34,6 +37,8 @@ private:
         FileVersion Version;
         std::weak_ptr<const DistinctLines> Reading;
     };
+    // The reading held of the file at that version, if any.
+    TReading HeldAt(const QString& fileName, const std::optional<FileVersion>& version, qint64 maxBytes) const;
     // Forgets the readings nobody holds any more.
     void DropUnheld();
 

@@ -36,6 +36,28 @@ void TQuizCandidates::AppendNamesOf(std::shared_ptr<const DistinctLines> reading
     }
 }
 
+void TQuizCandidates::AppendNamesOfFile(const QString& fileName, qint64 maxBytes)
+{
+    // Only the names are decoded: a line is never made text for them.
+    QStringList names;
+    std::vector<quint32> counts;
+    VisitDistinctFileLines(fileName, maxBytes, [&](QByteArrayView line, quint32 count, TextEncoding encoding) {
+        if (const std::optional<QByteArrayView> name = TargetNameBytes(line)) {
+            names.push_back(DecodeTextLine(*name, encoding));
+            counts.push_back(count);
+        }
+    });
+    if (names.isEmpty())
+        return;
+    const quint32 source = quint32(FSources.size());
+    FSources.push_back({std::make_shared<const QStringList>(std::move(names)), false});
+    FHeld.reserve(FHeld.size() + counts.size());
+    for (size_t i = 0; i < counts.size(); ++i) {
+        FHeld.push_back({source, quint32(i), counts[i]});
+        FCount += counts[i];
+    }
+}
+
 const QString& TQuizCandidates::TextOf(const Held& held) const
 {
     return (*FSources[held.Source].Texts)[held.Text];

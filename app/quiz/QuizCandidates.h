@@ -1,11 +1,13 @@
 #pragma once
 // The candidate targets of a level: the target name of every line of the
 // selected hotspot files, repetitions included, in list and file order. A
-// name is held as part of its line, in the reading of its file that the
-// picture boxes share (THotspotFileReadings), not as a text of its own: a
-// file of a million short names costs a few bytes a line here. Equal lines
-// of a file are one candidate that stands for all of them (a draw weighs
-// it by their number), placed at its first line.
+// file whose reading a picture box holds (THotspotFileReadings) gives its
+// names as parts of those lines, not as texts of their own: a file of a
+// million short names shown in a window costs a few bytes a line here.
+// Any other file gives only its names, decoded from its bytes: its lines
+// are not held for a level. Equal lines of a file are one candidate that
+// stands for all of them (a draw weighs it by their number), placed at
+// its first line, whichever way the file came.
 
 #include "core/TextFile.h"
 
@@ -27,6 +29,9 @@ public:
 
     // The target names of a file's lines (a line without one adds none).
     void AppendNamesOf(std::shared_ptr<const DistinctLines> reading);
+    // The same read from the file, holding only the names. Errors as
+    // VisitDistinctFileLines (EFOpenError, EFileTooLarge beyond maxBytes).
+    void AppendNamesOfFile(const QString& fileName, qint64 maxBytes = kAnyFileSize);
     // Candidates, repetitions included.
     qsizetype Count() const { return FCount; }
     // Each excluded name removes one candidate equal to it ignoring case:

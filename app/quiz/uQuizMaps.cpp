@@ -170,14 +170,19 @@ bool TQuizMaps::SetupLevel(int buttons, int seconds)
     FProgressBar1->setRange(0, std::max(0, seconds));
     FProgressBar1->setValue(std::max(0, seconds));
 
-    // Every target name of the selected files, repetitions included, held
-    // as part of the lines read: the picture boxes share those readings,
-    // so a file a window shows is not held again for its names.
+    // Every target name of the selected files, repetitions included. A
+    // file a window shows gives them as parts of the lines its picture box
+    // holds, so it is not held again; any other gives its names alone,
+    // since most selected files are shown nowhere and their lines would be
+    // held for nothing.
     TQuizCandidates candidates;
+    const qint64 maxBytes = ZarnController->InputLimits.MaxHotspotFileBytes;
     for (const QString& file : ZarnController->SelectedFiles) {
         try {
-            candidates.AppendNamesOf(
-                Forms().HotspotReadings.Read(file, ZarnController->InputLimits.MaxHotspotFileBytes));
+            if (THotspotFileReadings::TReading held = Forms().HotspotReadings.Held(file, maxBytes))
+                candidates.AppendNamesOf(std::move(held));
+            else
+                candidates.AppendNamesOfFile(file, maxBytes);
         } catch (const EFOpenError&) {
             // a file that cannot be opened adds none
         }
@@ -200,6 +205,7 @@ bool TQuizMaps::SetupLevel(int buttons, int seconds)
     } catch (const ENoValues&) {
         // The countdown stops before the game-over message, which is modal.
         FProgressBarTimer.SetEnabled(false);
+        DropCandidates();
         if (CurrentGame)
             CurrentGame->GameOver();
         throw;
@@ -231,6 +237,20 @@ void TQuizMaps::FormShow()
         else
             TreeView()->SetSelected(last);
     }
+}
+
+void TQuizMaps::FormHide()
+{
+    DropCandidates();
+    TBrowseMaps::FormHide();
+}
+
+void TQuizMaps::DropCandidates()
+{
+    // They serve the draws of the level shown (the next one reads its
+    // own): held on, they would keep the names, or the lines of a window's
+    // reading, for the rest of the run.
+    FOvalButtonsPanel1->SetPossibleValues(TQuizCandidates());
 }
 
 void TQuizMaps::ScrollBox1Resize()

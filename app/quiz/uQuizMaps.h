@@ -78,6 +78,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void FormShow() override;
+    // The level's candidates go with the window.
+    void FormHide() override;
 
 private:
     // The closing rules: whether the window may close now.
@@ -91,6 +93,8 @@ private:
     // The reveal moved on by one button: the strip follows it.
     void ScrollStrip(int previousIndex);
     void EndReveal();
+    // The panel holds no candidates until the next level sets it up.
+    void DropCandidates();
     // Frees the boxes no tree node refers to any more (earlier fills, and
     // the ".jpg" nodes just deleted).
 

@@ -1,6 +1,9 @@
 #include "PanelTestSupport.h"
 #include "QtPrinters.h"
+#include "TestFiles.h"
 #include "core/TextFile.h"
+
+#include <QTemporaryDir>
 
 #include <QRandomGenerator>
 #include <algorithm>
@@ -162,6 +165,43 @@ TEST(Candidates, EqualLinesOfAFileAreOneCandidateWeighedByTheirNumber)
     candidates.Exclude({"congo"});
     EXPECT_EQ(candidates.Names(), QStringList{"Nile"});
     EXPECT_THROW(candidates.Draw(2, SystemRandomIndex()), ENoValues);
+}
+
+// A file no window holds gives its names alone, read from its bytes: the
+// same candidates, in the same places and weighed the same, as its reading
+// gives, whatever the file's encoding.
+TEST(Candidates, AFileReadForItsNamesAloneGivesWhatItsReadingGives)
+{
+    QTemporaryDir dir;
+    const QByteArray utf8 = "m.bmp/Nile=-1;1,1;2,2;\r\nm.bmp/Congo=-1;1,1;2,2;\r\nm.bmp/Nile=-1;1,1;2,2;\r\n"
+                            "no name\r\nm.bmp/nile=-1;5,5;6,6;\r\n=-1;1,1;\r\nm.bmp/Nile=-1;1,1;2,2;\r\n"
+                            "m.bmp/\xc3\x85land=-1;1,1;2,2;";
+    const QByteArray ansi = "m.bmp/\xc5land=-1;1,1;2,2;\r\nm.bmp/Nile=-1;1,1;2,2;\r\n";
+    for (const QByteArray& bytes : {utf8, ansi}) {
+        const QString file = dir.filePath("f.hsf");
+        WriteBytes(file, bytes);
+        TQuizCandidates shared;
+        shared.AppendNamesOf(std::make_shared<const DistinctLines>(ReadDistinctLines(file)));
+        TQuizCandidates alone;
+        alone.AppendNamesOfFile(file);
+        EXPECT_EQ(alone.Count(), shared.Count());
+        EXPECT_EQ(alone.Names(), shared.Names());
+        EXPECT_TRUE(alone.Names().contains(QString::fromUtf8("\xc3\x85land")));
+        for (int first = 0; first < alone.Count(); ++first) {
+            ScriptedRandom a{{first, 0}, {}};
+            ScriptedRandom b{{first, 0}, {}};
+            EXPECT_EQ(alone.Draw(2, a.Source()), shared.Draw(2, b.Source())) << first;
+            EXPECT_EQ(a.counts, b.counts);
+        }
+        alone.Exclude({"NILE", "congo"});
+        shared.Exclude({"NILE", "congo"});
+        EXPECT_EQ(alone.Names(), shared.Names());
+    }
+    EXPECT_EQ(TQuizCandidates().Names(), QStringList{});
+    TQuizCandidates none;
+    EXPECT_THROW(none.AppendNamesOfFile(dir.filePath("none.hsf")), EFOpenError);
+    EXPECT_THROW(none.AppendNamesOfFile(dir.filePath("f.hsf"), 4), EFileTooLarge);
+    EXPECT_EQ(none.Count(), 0);
 }
 
 } // namespace

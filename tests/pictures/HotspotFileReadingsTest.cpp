@@ -49,6 +49,24 @@ TEST_F(Readings, NothingIsHeldOnceItsHoldersLetGo)
     EXPECT_EQ(readings.HeldCount(), 0);
 }
 
+// Held gives only what another reader holds of the file as it is now, and
+// neither reads nor keeps anything itself.
+TEST_F(Readings, HeldGivesOnlyAReadingHeldOfTheFileAsItIs)
+{
+    WriteBytes(File(), "a.bmp/One=-1;1,1;5,5;\r\n");
+    EXPECT_EQ(readings.Held(File()), nullptr);
+    EXPECT_EQ(readings.Held(dir.filePath("none.hsf")), nullptr);
+    EXPECT_EQ(readings.HeldCount(), 0);
+    THotspotFileReadings::TReading first = readings.Read(File());
+    EXPECT_EQ(readings.Held(File()), first);
+    EXPECT_EQ(readings.Held(File(), 8), nullptr) << "beyond the bound";
+    WriteBytes(File(), "a.bmp/Three=-1;1,1;5,5;\r\n");
+    EXPECT_EQ(readings.Held(File()), nullptr) << "changed since";
+    first = readings.Read(File());
+    first.reset();
+    EXPECT_EQ(readings.Held(File()), nullptr) << "let go";
+}
+
 // Two picture boxes over the same file hold its lines' texts once.
 TEST_F(Readings, BoxesOfOneFileShareItsLines)
 {

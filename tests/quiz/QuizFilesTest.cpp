@@ -120,5 +120,120 @@ TEST_F(QuizFiles, ALevelOverAFileTheMainWindowShowsSharesItsReading)
     EXPECT_TRUE(dialogs.Errors.isEmpty());
 }
 
-} // namespace
+// A level over a selected file that no window shows (its folder has no
+// picture): the level holds the file's names, not its lines, and once the
+// game is over nothing of it. The lines are 400 bytes, the names 6
+// characters: as text the lines would take twice the file's bytes, the
+// names (text, list entry, candidate) under a hundred bytes a line.
+TEST_F(QuizFiles, AFileNoWindowShowsCostsALevelItsNamesAndNothingAfterTheGame)
+{
+    if (!PeakMemory::Available())
+        GTEST_SKIP() << "memory is weighed under the address sanitizer only";
+    // A first game leaves the quiz window's tree and Land map behind, so
+    // that what the second one keeps is the file's.
+    ZarnController->SelectedFiles = QStringList{Path("Land/Land.hsf"), Path("Empty/Ghost.hsf")};
+    StartGame();
+    dialogs.Answers = {mrYes};
+    quiz->close();
+    ASSERT_TRUE(CurrentGame->Ended());
 
+    constexpr int kLines = 20000;
+    QByteArray bytes;
+    for (int i = 0; i < kLines; ++i) {
+        QByteArray line = QString::asprintf("Nowhere.bmp/N%05d=-1;", i).toLatin1();
+        while (line.size() < 398)
+            line += QString::asprintf("%04d,%04d;", i % 1000, int(line.size())).toLatin1();
+        bytes += line.left(398) + "\r\n";
+    }
+    ASSERT_EQ(bytes.size(), 400 * kLines);
+    WriteBytes(Path("Empty/Many.hsf"), bytes);
+    ZarnController->AllHsfFiles << Path("Empty/Many.hsf");
+    ZarnController->SelectedFiles = QStringList{Path("Land/Land.hsf"), Path("Empty/Many.hsf")};
+    ZarnController->ExcludedTargets.clear();
+    const PeakMemory peak;
+    StartGame();
+    const std::ptrdiff_t level = peak.Now();
+    EXPECT_EQ(Panel().PossibleValues().Count(), kLines + 6);
+    EXPECT_EQ(Buttons().size(), 3);
+    // Only the shown map's file is held for others.
+    EXPECT_EQ(forms.HotspotReadings.HeldCount(), 1);
+    EXPECT_LE(level, std::ptrdiff_t(bytes.size() / 3)) << level / kLines << " bytes a line";
+
+    dialogs.Answers = {mrYes};
+    quiz->close();
+    ASSERT_TRUE(CurrentGame->Ended());
+    const std::ptrdiff_t after = peak.Now();
+    EXPECT_EQ(Panel().PossibleValues().Count(), 0);
+    // What stays is the second game's own (about 160 KB whatever the file).
+    EXPECT_LE(after, std::ptrdiff_t(16 * kLines)) << "after the game, " << after / kLines << " bytes a line";
+    EXPECT_TRUE(dialogs.Errors.isEmpty());
+}
+
+enum class LevelEnd { Won, Aborted, RevealEnded, ReplacedByANewGame, CannotBeDrawn };
+
+struct LevelEndCase {
+    const char* name;
+    LevelEnd end;
+};
+
+class LevelEnds : public QuizFiles, public ::testing::WithParamInterface<LevelEndCase> {};
+
+// The candidates serve the level's draws only: whichever way the level
+// ends, with the game or before the next level, the panel holds none.
+TEST_P(LevelEnds, LetTheLevelsCandidatesGo)
+{
+    if (GetParam().end == LevelEnd::CannotBeDrawn) {
+        // 7 candidates pass the count; Continent and Country are left.
+        ZarnController->ExcludedTargets = QStringList{"cape", "lake", "island", "ghost", "city"};
+        NewGame();
+        StartNextLevel();
+        ASSERT_EQ(dialogs.Errors, QStringList{"No values to generate test"});
+        EXPECT_TRUE(CurrentGame->Ended());
+    } else {
+        StartGame();
+        ASSERT_EQ(Panel().PossibleValues().Count(), 6);
+        switch (GetParam().end) {
+        case LevelEnd::Won:
+            WinLevel();
+            timers.Advance(2500); // the pause, then the level message
+            ASSERT_EQ(CurrentGame->Level(), 2);
+            break;
+        case LevelEnd::Aborted:
+            dialogs.Answers = {mrYes};
+            quiz->close();
+            EXPECT_TRUE(CurrentGame->Ended());
+            break;
+        case LevelEnd::RevealEnded:
+            timers.Advance(25000 + 4 * 4000);
+            EXPECT_TRUE(CurrentGame->Ended());
+            break;
+        case LevelEnd::ReplacedByANewGame:
+            NewGame();
+            EXPECT_FALSE(CurrentGame->Ended());
+            break;
+        case LevelEnd::CannotBeDrawn:
+            break;
+        }
+    }
+    EXPECT_FALSE(quiz->isVisible());
+    EXPECT_EQ(Panel().PossibleValues().Count(), 0);
+    if (GetParam().end == LevelEnd::CannotBeDrawn)
+        return;
+    // The next level, or the next game, reads them again.
+    if (GetParam().end == LevelEnd::Won || GetParam().end == LevelEnd::ReplacedByANewGame)
+        StartNextLevel();
+    else
+        StartGame();
+    ASSERT_TRUE(quiz->isVisible());
+    EXPECT_EQ(Panel().PossibleValues().Count(), 6);
+    EXPECT_EQ(Buttons().size(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quiz, LevelEnds,
+                         ::testing::Values(LevelEndCase{"Won", LevelEnd::Won}, LevelEndCase{"Aborted", LevelEnd::Aborted},
+                                           LevelEndCase{"RevealEnded", LevelEnd::RevealEnded},
+                                           LevelEndCase{"ReplacedByANewGame", LevelEnd::ReplacedByANewGame},
+                                           LevelEndCase{"CannotBeDrawn", LevelEnd::CannotBeDrawn}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
