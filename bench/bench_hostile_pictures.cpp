@@ -188,8 +188,9 @@ QByteArray RebuiltScanBomb(int refinements, qsizetype paddingInData)
 }
 
 // The bomb's scans from `first` on repeated until one more would cost
-// beyond the budget (see JpegBudget.h): frame work plus perScan for each,
-// the arithmetic-coded data paying its share. At least one.
+// beyond the budget at their most (see JpegBudget.h): frame work plus
+// perScan for each, and every byte of arithmetic-coded data read. At least
+// one.
 QByteArray CutToBudget(const QByteArray& bomb, size_t first, qint64 frameWork, qint64 perScan, int& repeats)
 {
     const jpeg_bombs::JpegParts parts = jpeg_bombs::SplitScans(bomb);
@@ -203,7 +204,7 @@ QByteArray CutToBudget(const QByteArray& bomb, size_t first, qint64 frameWork, q
     const auto fits = [&](int n) {
         const QByteArray data = build(n);
         const qint64 bytes = WalkJpegScans(data, ScanDataStart(data), 500).EntropyBytes;
-        return frameWork + n * perScan <= JpegWorkBudget(8000, 8000, bytes);
+        return frameWork + bytes * (JpegScanByteWork + JpegReadByteWork) + n * perScan <= JpegWorkBudget(8000, 8000);
     };
     repeats = 1;
     while (fits(repeats + 1))
@@ -343,15 +344,28 @@ int main(int argc, char** argv)
         {"scan bomb 8000 x 8000, zeros in its data", GraphicKind::Jpeg, RebuiltScanBomb(87, 30000), bombSize},
         {"arithmetic DC bomb 8000 x 8000, 28 scans", GraphicKind::Jpeg, jpeg_bombs::AlternatingDcBomb(side, 8, 28, padding), bombSize},
         {"arithmetic refinement bomb 8000 x 8000, 4 rounds", GraphicKind::Jpeg, jpeg_bombs::LastCoefficientBomb(side, 8, 4, padding), bombSize},
-        {"arithmetic sequential bomb 8000 x 8000", GraphicKind::Jpeg, jpeg_bombs::SequentialArithmeticBomb(side, 8, padding), bombSize},
+        {"arithmetic DC bomb 8000 x 8000, 28 scans, 43.5 MB of zeros in its data", GraphicKind::Jpeg,
+         jpeg_bombs::AlternatingDcBomb(side, 8, 28, 43'500'000), bombSize},
         {dcCutName, GraphicKind::Jpeg, dcCut, bombSize},
+        // Headers that allow far more than the budget, over blocks of which
+        // the first 32 rows take it all (half a megabyte each): stopped as
+        // the decoder spends it.
+        {"arithmetic sequential bomb 4000 x 4000, stopped while decoding", GraphicKind::Jpeg,
+         jpeg_bombs::SequentialArithmeticBomb(4000, 4000, 0, {0, 32}), QSize(4000, 4000)},
+        {"arithmetic first-scan bomb 4000 x 4000, stopped while decoding", GraphicKind::Jpeg,
+         jpeg_bombs::LargestCoefficientsBomb(4000, 4000, {0, 32}), QSize(4000, 4000)},
+        {"arithmetic sequential bomb 8000 x 8000 whose data turns corrupt", GraphicKind::Jpeg,
+         jpeg_bombs::SequentialArithmeticBomb(side, 8, padding), bombSize},
         {refinementCutName, GraphicKind::Jpeg, refinementCut, bombSize},
         {"arithmetic-coded map 8000 x 8000, cjpeg's defaults", GraphicKind::Jpeg, ArithmeticMap(bombSize), bombSize},
     };
     constexpr size_t refusedBombs = 5;
     const std::string fullResolution = NormalName(bombSize) + ", colour at full resolution";
     // The claimed sizes within the default limit, decoded from real maps.
-    std::vector<Input> normal{{fullResolution, GraphicKind::Jpeg, FullResolutionProgressiveMap(bombSize), bombSize}};
+    const QSize stoppedSize(4000, 4000);
+    const std::string stoppedFullResolution = NormalName(stoppedSize) + ", colour at full resolution";
+    std::vector<Input> normal{{fullResolution, GraphicKind::Jpeg, FullResolutionProgressiveMap(bombSize), bombSize},
+                              {stoppedFullResolution, GraphicKind::Jpeg, FullResolutionProgressiveMap(stoppedSize), stoppedSize}};
     for (const std::vector<Input>* inputs : {&hostile, &bombs})
         for (const Input& input : *inputs) {
             const std::string name = NormalName(input.Claimed);
@@ -403,9 +417,14 @@ int main(int argc, char** argv)
                     slowestRefusal, slowestRefusal / fullTime->second);
         for (size_t i = refusedBombs; i < bombs.size(); ++i) {
             const auto decoded = reporter.Medians.find(bombs[i].Name);
-            if (decoded != reporter.Medians.end())
+            if (decoded == reporter.Medians.end())
+                continue;
+            // Against the normal decode of its size, colour at full
+            // resolution as the bombs have it.
+            const auto normal = reporter.Medians.find(NormalName(bombs[i].Claimed) + ", colour at full resolution");
+            if (normal != reporter.Medians.end())
                 std::printf("%s, %lld bytes: %.1f ms / normal decode at full resolution: %.3f (target <= 1.5)\n", bombs[i].Name.c_str(),
-                            static_cast<long long>(bombs[i].Data.size()), decoded->second, decoded->second / fullTime->second);
+                            static_cast<long long>(bombs[i].Data.size()), decoded->second, decoded->second / normal->second);
         }
     }
     benchmark::Shutdown();

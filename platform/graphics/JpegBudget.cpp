@@ -28,26 +28,23 @@ qint64 Allowance(qint64 free, qint64 perUnit, qint64 units)
     return Plus(free, Times(perUnit, units));
 }
 
-// The most work of libjpeg's arithmetic decoder, from its binary decisions
-// (JpegDecisionWork each; fewer in the tight loops of an AC coefficient's
-// magnitude): a DC difference takes up to 32 (zero?, sign, 16 of magnitude
-// category, 14 magnitude bits), an AC coefficient up to 33 (end of block?,
-// zero?, sign, 16 of category, 14 bits), a refinement position up to 3
-// (end of block?, newly nonzero?, sign).
-constexpr qint64 DcWork = 32 * JpegDecisionWork;
-constexpr qint64 AcCoefficientWork = 46;
-constexpr qint64 RefinementPositionWork = 3 * JpegDecisionWork;
-
-qint64 ArithmeticBlockWork(const JpegScanKind& scan, int band)
+// The most AC decisions of libjpeg's arithmetic decoder in a block of the
+// scan.
+qint64 MostAcDecisions(const JpegScanKind& scan, int band)
 {
     if (!scan.Progressive)
-        return DcWork + 63 * AcCoefficientWork + JpegDecisionWork;
+        return 63 * JpegMostCoefficientDecisions;
     if (scan.Ss == 0)
-        return scan.Ah == 0 ? DcWork : JpegDecisionWork;
+        return 0;
     if (scan.Ah == 0)
-        return band * AcCoefficientWork + JpegDecisionWork;
-    // A refinement also looks back over the block from Se.
-    return scan.Se + band * RefinementPositionWork;
+        return band * JpegMostCoefficientDecisions;
+    return band * JpegMostRefinementDecisions + 1; // and the end of the block
+}
+
+// libjpeg refuses bands outside 1..63; never charge less than one.
+int BandOf(const JpegScanKind& scan)
+{
+    return std::clamp(scan.Se - scan.Ss + 1, 1, 63);
 }
 
 } // namespace
@@ -59,10 +56,9 @@ qint64 JpegPixelBudget(qint64 scanBytes)
 
 qint64 JpegScanBlockWork(const JpegScanKind& scan)
 {
-    // libjpeg refuses bands outside 1..63; never charge less than one.
-    const int band = std::clamp(scan.Se - scan.Ss + 1, 1, 63);
+    const int band = BandOf(scan);
     if (scan.Arithmetic)
-        return JpegBlockWork + ArithmeticBlockWork(scan, band);
+        return JpegScanFixedBlockWork(scan) + MostAcDecisions(scan, band) * JpegDecisionWork;
     int positions = 64;
     if (scan.Progressive && scan.Ss == 0)
         positions = 1;
@@ -71,17 +67,36 @@ qint64 JpegScanBlockWork(const JpegScanKind& scan)
     return JpegBlockWork + positions;
 }
 
+qint64 JpegScanFixedBlockWork(const JpegScanKind& scan)
+{
+    if (!scan.Arithmetic)
+        return JpegScanBlockWork(scan);
+    qint64 work = JpegArithmeticBlockWork;
+    if (!scan.Progressive || (scan.Ss == 0 && scan.Ah == 0))
+        work += JpegMostDcDecisions * JpegDecisionWork;
+    else if (scan.Ss == 0) // a DC refinement: one bit
+        work += JpegDecisionWork;
+    else if (scan.Ah != 0) // an AC refinement looks back from Se
+        work += std::clamp(scan.Se, 0, 63);
+    return work;
+}
+
+qint64 JpegRestartsWork(qint64 mcus, qint64 interval)
+{
+    return interval > 0 ? Times(std::max<qint64>(mcus, 0) / interval, JpegRestartWork) : 0;
+}
+
 qint64 JpegFrameWork(qint64 blocks, qint64 width, qint64 height, bool multiScan)
 {
     const qint64 perBlock = JpegOutputBlockWork + (multiScan ? JpegBufferBlockWork : 0);
     return Plus(Times(perBlock, blocks), Times(JpegOutputPixelWork, Times(width, height)));
 }
 
-qint64 JpegWorkBudget(qint64 width, qint64 height, qint64 arithmeticBytes)
+qint64 JpegWorkBudget(qint64 width, qint64 height)
 {
     const qint64 cells = Times((std::clamp<qint64>(width, 0, Most - 7) + 7) / 8, (std::clamp<qint64>(height, 0, Most - 7) + 7) / 8);
-    const qint64 normal = Times(JpegNormalWork * JpegWorkRatioTimes2, cells) / 2;
-    return Plus(Allowance(JpegFreeWork, 1, normal), Times(JpegArithmeticByteWork, arithmeticBytes));
+    const qint64 twice = Times(JpegNormalWork * JpegWorkRatioTimes2, cells);
+    return Plus(JpegFreeWork, twice == Most ? Most : twice / 2);
 }
 
 long JpegDecoderMemory(const TInputLimits& limits)

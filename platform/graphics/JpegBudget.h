@@ -18,36 +18,46 @@
 //   pixels: only files cut to below a quarter of the least any picture of
 //   their size needs are refused. Files cut short above that still show as
 //   far as their data goes.
-// - Work: estimated from the frame and the scan headers before any pixel
-//   is decoded, in units of about a nanosecond of libjpeg-turbo on the
-//   machine the weights were measured on (bench_hostile_pictures):
+// - Work, in units of about a nanosecond of libjpeg-turbo on the machine
+//   the weights were measured on (bench_hostile_pictures):
 //   * every block of every component: its inverse DCT and upsampling
 //     (JpegOutputBlockWork), every pixel its colour conversion
 //     (JpegOutputPixelWork); in a file of several scans every block also
 //     has its place in libjpeg's coefficient buffer, 128 bytes that are
 //     mapped, zeroed and read back (JpegBufferBlockWork);
-//   * every scan, for each block it covers: JpegBlockWork, plus for a
-//     Huffman-coded scan the coefficient positions it goes over (1 for DC,
-//     its band for a first AC scan, 1..Se for an AC refinement, 64 in a
-//     sequential file) and for an arithmetic-coded one the most binary
-//     decisions its header allows (a DC difference takes up to 32, an AC
-//     coefficient up to 33, a refinement position up to 3), about
-//     JpegDecisionWork each. Huffman data pays for its own symbols: every
-//     one costs at least a bit of data. Arithmetic coding does not: a
-//     decision can cost far less than a bit, and libjpeg feeds zeros once
-//     a scan's data ends, so a scan of a few bytes can decode every block
-//     at its worst (alternating DC values, the last coefficient of every
-//     block set, the largest coefficients).
-//   All this may come to 1.5 times the work of a normal
-//   progressive picture of the same width and height (JpegNormalWork per
-//   8 x 8 pixels: three components at full resolution, its Huffman data
-//   decoded) beyond JpegFreeWork; the bytes of an arithmetic-coded file's
-//   scans pay JpegArithmeticByteWork each beyond that: cjpeg's defaults
-//   (4:2:0, one scan) need about 0.2 bits per pixel, a progressive script
-//   1.4, 4:4:4 2.6, CMYK 4.2; flatter pictures are refused. The
-//   check is made from the headers before anything is decoded, and again
-//   as libjpeg reads each scan, so the decoder stops before a scan that
-//   would overspend.
+//   * every scan, for each block it covers: JpegBlockWork plus the
+//     coefficient positions it goes over (1 for DC, its band for a first AC
+//     scan, 1..Se for an AC refinement, 64 in a sequential file) when it is
+//     Huffman-coded; JpegArithmeticBlockWork plus its binary decisions
+//     (JpegDecisionWork each; a refinement also looks back over 1..Se)
+//     when it is arithmetic-coded; every restart of the decoder
+//     JpegRestartWork;
+//   * for arithmetic-coded scans, every byte of their data passed over
+//     (JpegScanByteWork), and every byte the decoder reads as data
+//     (JpegReadByteWork: each bit is a step of its own, hard to predict).
+//   All this may come to 1.5 times the work of a normal progressive
+//   picture of the same width and height (JpegNormalWork per 8 x 8
+//   pixels: three components at full resolution, its Huffman data
+//   decoded) beyond JpegFreeWork. Huffman data pays for its own symbols
+//   (every one costs at least a bit), so a Huffman-coded file is charged
+//   from its frame and scan headers before anything is decoded, and again
+//   as libjpeg reads each scan. Arithmetic coding does not: a decision can
+//   cost far less than a bit, and libjpeg decodes zeros, in the file or
+//   fed once a scan's data ends, like any data, so a scan of a few bytes,
+//   or of megabytes of zeros, can decode every block at its worst
+//   (alternating DC values, the last coefficient of every block set, the
+//   largest coefficients), while a real picture of large flat areas
+//   decides little more than the end of every block. Neither its bytes nor
+//   its headers tell its work, so an arithmetic-coded file is charged from
+//   its headers at the most decisions they allow (a DC difference up to
+//   32, an AC coefficient up to 33, a refinement position up to 3) and
+//   every byte of its data read, and when that is over the budget, its AC
+//   decisions and the bytes read are counted as they are decoded
+//   (JpegArithmeticMeter.h): the rest (frame, blocks, DC values at their
+//   most, restarts, look-backs) must fit the budget before anything is
+//   decoded, and the counted work may spend the budget's remainder as it
+//   covers its share of the worst case the headers allow, beyond a lead of
+//   JpegFreeWork; the decoder stops at the first block beyond that.
 
 #include "core/InputLimits.h"
 
@@ -59,15 +69,23 @@ inline constexpr qint64 JpegPixelsPerScanByte = 2048;
 
 // Work weights (see above).
 inline constexpr qint64 JpegBlockWork = 16;
+inline constexpr qint64 JpegArithmeticBlockWork = 32;
 inline constexpr qint64 JpegDecisionWork = 3;
+inline constexpr qint64 JpegRestartWork = 40;
+inline constexpr qint64 JpegScanByteWork = 1;
+inline constexpr qint64 JpegReadByteWork = 128;
 inline constexpr qint64 JpegOutputBlockWork = 250;
 inline constexpr qint64 JpegOutputPixelWork = 5;
 inline constexpr qint64 JpegBufferBlockWork = 500;
 inline constexpr qint64 JpegNormalWork = 3200;
 inline constexpr qint64 JpegWorkRatioTimes2 = 3; // 1.5
-inline constexpr qint64 JpegArithmeticByteWork = 256;
 // A quarter of a normal picture of the free pixels.
 inline constexpr qint64 JpegFreeWork = JpegNormalWork * (JpegFreePixels / 64) / 4;
+
+// The most decisions libjpeg's arithmetic decoder makes (see above).
+inline constexpr int JpegMostDcDecisions = 32;
+inline constexpr int JpegMostCoefficientDecisions = 33;
+inline constexpr int JpegMostRefinementDecisions = 3; // a position
 
 // The most pixels a picture with scanBytes of scan data may have.
 qint64 JpegPixelBudget(qint64 scanBytes);
@@ -81,16 +99,24 @@ struct JpegScanKind {
     int Ah = 0;
 };
 
-// The work of a scan in each block it covers (see above).
+// The most work a scan costs in each block it covers (see above), beyond
+// the bytes an arithmetic-coded one reads.
 qint64 JpegScanBlockWork(const JpegScanKind& scan);
+
+// The part of it charged whatever the data: all of a Huffman-coded scan;
+// of an arithmetic-coded one, the block, its DC value at its most and a
+// refinement's look-back, so that what is left are its AC decisions.
+qint64 JpegScanFixedBlockWork(const JpegScanKind& scan);
+
+// The work of `mcus` MCUs restarted every `interval` (0: never).
+qint64 JpegRestartsWork(qint64 mcus, qint64 interval);
 
 // The work of the frame whatever its scans: blocks of all components,
 // width x height pixels, several scans or one.
 qint64 JpegFrameWork(qint64 blocks, qint64 width, qint64 height, bool multiScan);
 
-// The most work a picture of width x height pixels may cost, with
-// arithmeticBytes of arithmetic-coded scan data (0 for Huffman coding).
-qint64 JpegWorkBudget(qint64 width, qint64 height, qint64 arithmeticBytes);
+// The most work a picture of width x height pixels may cost.
+qint64 JpegWorkBudget(qint64 width, qint64 height);
 
 // libjpeg's working memory beside our picture: the coefficient buffer of a
 // progressive 4:4:4 picture needs 6 bytes per pixel, plus block padding.

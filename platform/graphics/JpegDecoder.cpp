@@ -1,6 +1,7 @@
 #include "graphics/JpegDecoder.h"
 
 #include "core/Exceptions.h"
+#include "graphics/JpegArithmeticMeter.h"
 #include "graphics/JpegBudget.h"
 #include "graphics/JpegScans.h"
 #include "graphics/PictureFile.h"
@@ -11,6 +12,7 @@
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
 #include <cstring>
+#include <memory>
 
 #include <jpeglib.h>
 
@@ -76,18 +78,41 @@ qint64 BlocksOf(const jpeg_component_info& component)
     return qint64(component.width_in_blocks) * component.height_in_blocks;
 }
 
-// The work of the scan libjpeg has just read the header of (see JpegBudget.h).
-qint64 WorkOfCurrentScan(const jpeg_decompress_struct& info)
+// What a scan costs at its most, and the part of that charged whatever its
+// data (see JpegBudget.h).
+struct ScanWork {
+    qint64 Most = 0;
+    qint64 Fixed = 0;
+
+    ScanWork& operator+=(const ScanWork& other)
+    {
+        Most += other.Most;
+        Fixed += other.Fixed;
+        return *this;
+    }
+};
+
+// A scan of that kind over `blocks` blocks. Restarts are charged to the
+// fixed part, one for every restartInterval blocks at most.
+ScanWork WorkOfBlocks(const JpegScanKind& scan, qint64 blocks, unsigned restartInterval)
+{
+    const qint64 restarts = JpegRestartsWork(blocks, restartInterval);
+    return {blocks * JpegScanBlockWork(scan) + restarts, blocks * JpegScanFixedBlockWork(scan) + restarts};
+}
+
+// The work of the scan libjpeg has just read the header of.
+ScanWork WorkOfCurrentScan(const jpeg_decompress_struct& info)
 {
     qint64 blocks = 0;
     for (int i = 0; i < info.comps_in_scan; ++i)
         blocks += BlocksOf(*info.cur_comp_info[i]);
-    return blocks * JpegScanBlockWork({bool(info.progressive_mode), bool(info.arith_code), info.Ss, info.Se, info.Ah});
+    return WorkOfBlocks({bool(info.progressive_mode), bool(info.arith_code), info.Ss, info.Se, info.Ah}, blocks, info.restart_interval);
 }
 
-// The same for a scan header found ahead of libjpeg. A component the frame
-// does not have (libjpeg refuses the scan) counts as the largest one.
-qint64 WorkOfScan(const jpeg_decompress_struct& info, const JpegScanHeader& scan)
+// The same for a scan header found ahead of libjpeg, restarted as the
+// first scan is. A component the frame does not have (libjpeg refuses the
+// scan) counts as the largest one.
+ScanWork WorkOfScan(const jpeg_decompress_struct& info, const JpegScanHeader& scan)
 {
     qint64 largest = 0;
     for (int c = 0; c < info.num_components; ++c)
@@ -100,7 +125,7 @@ qint64 WorkOfScan(const jpeg_decompress_struct& info, const JpegScanHeader& scan
                 component = BlocksOf(info.comp_info[c]);
         blocks += component;
     }
-    return blocks * JpegScanBlockWork({bool(info.progressive_mode), bool(info.arith_code), scan.Ss, scan.Se, scan.Ah});
+    return WorkOfBlocks({bool(info.progressive_mode), bool(info.arith_code), scan.Ss, scan.Se, scan.Ah}, blocks, info.restart_interval);
 }
 
 // libjpeg's progress monitor comes first, so libjpeg's pointer to it also
@@ -111,7 +136,15 @@ struct WorkMeter {
     int ScansCharged = 0;
     qint64 Work = 0; // of the frame, the scans read so far and the one begun
     qint64 Budget = 0; // see JpegBudget.h
+    // Counts the decisions of an arithmetic-coded file whose scans may cost
+    // more than the budget at their most; the charges above are then its.
+    JpegArithmeticMeter* Counter = nullptr;
 };
+
+[[noreturn]] void StopCostlyScans(j_common_ptr info)
+{
+    Abort(info, ScansTooCostly);
+}
 
 // Charges each scan before libjpeg decodes it, as the header check did: the
 // decoder never spends beyond the budget even where it reads the file
@@ -120,14 +153,20 @@ void OnProgress(j_common_ptr info)
 {
     if (!info->is_decompressor)
         return;
-    const auto* decoder = reinterpret_cast<j_decompress_ptr>(info);
+    const auto decoder = reinterpret_cast<j_decompress_ptr>(info);
     if (decoder->input_scan_number > MaxScans)
         Abort(info, TooManyScans);
     WorkMeter& meter = *reinterpret_cast<WorkMeter*>(info->progress);
+    if (meter.Counter) {
+        // The first call comes before anything is decoded.
+        if (!meter.Counter->Attached())
+            meter.Counter->Attach(decoder);
+        return;
+    }
     if (!meter.ReadingScans || decoder->input_scan_number == meter.ScansCharged)
         return;
     meter.ScansCharged = decoder->input_scan_number;
-    meter.Work += WorkOfCurrentScan(*decoder);
+    meter.Work += WorkOfCurrentScan(*decoder).Most;
     if (meter.Work > meter.Budget)
         Abort(info, ScansTooCostly);
 }
@@ -208,6 +247,13 @@ public:
         FMeter.Budget = budget;
     }
 
+    // Or, for an arithmetic-coded file, the decisions counted as decoded.
+    void CountDecisions(const JpegArithmeticMeter::Plan& plan, qint64 frameWork)
+    {
+        FCounter = std::make_unique<JpegArithmeticMeter>(plan, frameWork, StopCostlyScans);
+        FMeter.Counter = FCounter.get();
+    }
+
     // One pass of jpeg_read_scanlines straight into the rows of an image of
     // the header's size; no jpeg_finish_decompress, since whatever follows
     // the last row cannot change the picture.
@@ -240,6 +286,7 @@ public:
 private:
     ErrorManager FErrors{};
     WorkMeter FMeter{};
+    std::unique_ptr<JpegArithmeticMeter> FCounter;
     jpeg_decompress_struct FInfo{};
 };
 
@@ -290,13 +337,22 @@ QImage DecodeJpeg(const QByteArray& data, const TInputLimits& limits)
     // libjpeg keeps every coefficient when the picture comes in several scans.
     const bool multiScan = info.progressive_mode || info.comps_in_scan < info.num_components;
     const qint64 frameWork = JpegFrameWork(decoder.Blocks(), width, height, multiScan);
-    const qint64 budget = JpegWorkBudget(width, height, info.arith_code ? scanBytes : 0);
-    qint64 work = frameWork + WorkOfCurrentScan(info);
+    const qint64 budget = JpegWorkBudget(width, height);
+    ScanWork work = WorkOfCurrentScan(info);
     for (const JpegScanHeader& scan : walk.Scans)
         work += WorkOfScan(info, scan);
-    if (work > budget)
+    // An arithmetic-coded file's data: every byte passed over, and read as
+    // data at the most.
+    const ScanWork dataWork = info.arith_code ? ScanWork{scanBytes * (JpegScanByteWork + JpegReadByteWork), scanBytes * JpegScanByteWork}
+                                          : ScanWork{};
+    const qint64 most = frameWork + dataWork.Most + work.Most;
+    const qint64 fixed = frameWork + dataWork.Fixed + work.Fixed;
+    if (most <= budget)
+        decoder.SetWork(frameWork + dataWork.Most, budget); // the scans as libjpeg reads them
+    else if (info.arith_code && fixed <= budget)
+        decoder.CountDecisions({budget, fixed, most - fixed}, frameWork + dataWork.Fixed);
+    else
         Throw(QString::fromLatin1(ScansTooCostly));
-    decoder.SetWork(frameWork, budget);
     info.out_color_space = OutputSpaceFor(info);
 
     QImage image = NewPictureImage(int(width), int(height), QImage::Format_RGB32);

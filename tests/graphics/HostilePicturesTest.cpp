@@ -49,18 +49,27 @@ TEST(HostilePictures, JpegsClaimingHugePicturesAreRefusedFromTheHeader)
         // then 30 KB of zeros after the end marker, which are no data.
         {"jpeg-scan-bomb-8000x8000-arithmetic-padded.jpg", "JPEG error: Too little data for a picture of 8000 x 8000 pixels (186 bytes)"},
         // 31 KB of four components at full resolution: the DC scan 28
-        // times with the DC values alternating block by block; 4 rounds
-        // of refinements over blocks whose last coefficient is set; one
-        // sequential scan of the largest coefficients (62 KB). Each decoded
-        // for 10 s or more, at 770 MB.
+        // times with the DC values alternating block by block; 4 rounds of
+        // refinements over blocks whose last coefficient is set. They
+        // decoded for 12 s and 9 s, at 770 MB.
         {"jpeg-arithmetic-dc-bomb-8000x8000.jpg", "JPEG error: Too many scans for the size of the picture"},
         {"jpeg-arithmetic-refinement-bomb-8000x8000.jpg", "JPEG error: Too many scans for the size of the picture"},
-        {"jpeg-arithmetic-sequential-bomb-8000x8000.jpg", "JPEG error: Too many scans for the size of the picture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
         EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { DecodeJpeg(CorpusFile("jpeg", c.File)); }), QString::fromLatin1(c.Message));
     }
+}
+
+TEST(HostilePictures, AnArithmeticCodedScanThatTurnsCorruptDecodesWhatItHas)
+{
+    // 62 KB, one sequential scan of four components at full resolution
+    // whose headers allow the largest coefficients in every block; its data
+    // turns into a bad arithmetic code after 8 rows, and libjpeg leaves the
+    // rest of the picture empty: a fraction of a normal decode, as counted
+    // while decoding. Its headers alone once had it refused.
+    const QByteArray jpeg = CorpusFile("jpeg", "jpeg-arithmetic-sequential-bomb-8000x8000.jpg");
+    EXPECT_EQ(DecodeJpeg(jpeg).size(), QSize(8000, 8000));
 }
 
 TEST(HostilePictures, BitmapsWhoseDataCannotCoverTheirSizeAreRefused)

@@ -1,8 +1,9 @@
 // Progressive JPEGs and the work their scans cost: the scans found from the
 // markers before anything is decoded, the data that pays for the picture
 // (none of it after the end marker), scan bombs refused from their headers
-// (arithmetic-coded ones charged the most their headers allow), and the
-// pictures and scripts of ordinary encoders decoded.
+// (arithmetic-coded ones charged the most their headers allow, whatever
+// zeros their data holds), arithmetic-coded blocks counted as decoded, and
+// the pictures and scripts of ordinary encoders decoded.
 
 #include "JpegBombs.h"
 #include "PictureFixtures.h"
@@ -14,6 +15,7 @@
 #include "graphics/JpegScans.h"
 
 #include <array>
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -101,31 +103,88 @@ TEST(JpegScanBudget, ScanBombsAreRefusedFromTheirHeaders)
 
 TEST(JpegScanBudget, ArithmeticScanBombsAreRefusedFromTheirHeaders)
 {
-    // 8000 x 8000 pixels of 4 components at full resolution, 30 KB of
-    // zeros in the data paying for them, every scan decoding its blocks at
+    // Four components at full resolution, every scan decoding its blocks at
     // their worst for next to no data: each took 10 s or more and 770 MB.
-    constexpr int side = 8000;
-    constexpr int realRows = 8;
-    constexpr qsizetype padding = 30000;
+    // Zeros in the data pay for the pixels; megabytes of them, kilobytes
+    // when zipped, once paid for the work as well.
     struct Case {
         const char* Name;
         QByteArray Data;
+        qint64 Side;
     };
     const Case cases[] = {
         // The DC scan 28 times, the DC values alternating block by block.
-        {"alternating DC values", jpeg_bombs::AlternatingDcBomb(side, realRows, 28, padding)},
+        {"alternating DC values, 30 KB of zeros", jpeg_bombs::AlternatingDcBomb(8000, 8, 28, 30'000), 8000},
+        {"alternating DC values, 43.5 MB of zeros", jpeg_bombs::AlternatingDcBomb(8000, 8, 28, 43'500'000), 8000},
+        {"alternating DC values at 4000 x 4000, 11 MB of zeros", jpeg_bombs::AlternatingDcBomb(4000, 8, 28, 11'000'000), 4000},
         // 4 rounds of refinements of 1..63 over blocks whose last
         // coefficient is set.
-        {"refinements over the last coefficient", jpeg_bombs::LastCoefficientBomb(side, realRows, 4, padding)},
-        // One sequential scan, every coefficient as large as it gets.
-        {"one sequential scan", jpeg_bombs::SequentialArithmeticBomb(side, realRows, padding)},
+        {"refinements over the last coefficient, 30 KB of zeros", jpeg_bombs::LastCoefficientBomb(8000, 8, 4, 30'000), 8000},
+        {"refinements over the last coefficient, 40 MB of zeros", jpeg_bombs::LastCoefficientBomb(8000, 8, 4, 40'000'000), 8000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        ASSERT_LT(c.Data.size(), 100000);
-        ASSERT_GE(JpegPixelBudget(WalkJpegScans(c.Data, ScanDataOffset(c.Data), 500).EntropyBytes), qint64(side) * side)
+        ASSERT_GE(JpegPixelBudget(WalkJpegScans(c.Data, ScanDataOffset(c.Data), 500).EntropyBytes), c.Side * c.Side)
             << "the data must pay for the pixels";
         EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { DecodeJpeg(c.Data); }), "JPEG error: Too many scans for the size of the picture");
+    }
+}
+
+TEST(JpegScanBudget, CostlyArithmeticCodedBlocksStopTheDecoder)
+{
+    // Headers that allow seconds of decisions, over blocks that take them
+    // all: stopped as the decoder meets them. The same headers over blocks
+    // that take them only in two rows, first or last, decode.
+    constexpr int side = 1024;
+    using jpeg_bombs::CostlyRows;
+    struct Case {
+        const char* Name;
+        std::function<QByteArray(CostlyRows)> Bomb;
+    };
+    const Case cases[] = {
+        {"one sequential scan, every coefficient as large as it gets",
+         [](CostlyRows rows) { return jpeg_bombs::SequentialArithmeticBomb(side, side, 0, rows); }},
+        {"first AC scans, every coefficient as large as it gets",
+         [](CostlyRows rows) { return jpeg_bombs::LargestCoefficientsBomb(side, side, rows); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { DecodeJpeg(c.Bomb({})); }), "JPEG error: Too many scans for the size of the picture");
+        for (const CostlyRows rows : {CostlyRows{0, 2}, CostlyRows{side / 8 - 2, side / 8}})
+            EXPECT_EQ(DecodeJpeg(c.Bomb(rows)).size(), QSize(side, side)) << "costly rows from " << rows.From;
+    }
+}
+
+TEST(JpegScanBudget, FlatArithmeticCodedMapsDecodeAsLibjpegDecodesThem)
+{
+    // Maps like the ones the program ships, written by cjpeg -arithmetic:
+    // flat colours cost a fraction of a bit per pixel and little decoding,
+    // while the headers of the progressive and full-chroma forms allow
+    // seconds of it.
+    const QImage map = FlatMapPicture(2400, 1200);
+    struct Case {
+        const char* Name;
+        CjpegForm Form;
+    };
+    const Case cases[] = {
+        {"cjpeg -arithmetic", {}},
+        {"-progressive", {true, false, false}},
+        {"-sample 1x1", {false, true, false}},
+        {"-sample 1x1 -progressive", {true, true, false}},
+        {"-grayscale", {false, false, true}},
+        {"-grayscale -progressive", {true, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray jpeg = ArithmeticJpeg(map, c.Form);
+        ASSERT_LT(jpeg.size(), map.width() * map.height() / 8) << "less than a bit per pixel";
+        const QImage expected = LibjpegDecode(jpeg);
+        ASSERT_FALSE(expected.isNull());
+        try {
+            EXPECT_TRUE(DecodeJpeg(jpeg) == expected) << "not libjpeg's pixels";
+        } catch (const EInvalidGraphic& error) {
+            ADD_FAILURE() << qPrintable(error.Message()) << " (" << jpeg.size() << " bytes)";
+        }
     }
 }
 
@@ -141,6 +200,10 @@ TEST(JpegScanBudget, OrdinaryPicturesOfEveryKindDecode)
         {"baseline", {3, 2, 2, false, false, 75}},
         {"progressive", {3, 2, 2, true, false, 90}},
         {"arithmetic-coded, cjpeg's defaults", {3, 2, 2, false, true, 75}},
+        {"arithmetic-coded progressive", {3, 2, 2, true, true, 75}},
+        {"arithmetic-coded 4:4:4", {3, 1, 1, false, true, 75}},
+        {"arithmetic-coded grey progressive", {1, 1, 1, true, true, 75}},
+        {"arithmetic-coded CMYK", {4, 1, 1, false, true, 75}},
         {"4:4:4 progressive", {3, 1, 1, true, false, 90}},
         {"grey progressive", {1, 1, 1, true, false, 90}},
         {"CMYK", {4, 1, 1, false, false, 90}},
@@ -198,7 +261,7 @@ TEST(JpegScanBudget, TheScriptsOfCommonEncodersFitAtAnySize)
             const qint64 quartered = FrameBlocks(size.width(), size.height(), 0, c.Quartered);
             const qint64 work = JpegFrameWork(full + quartered, size.width(), size.height(), true) + full * c.WorkPerBlock
                                 + quartered * ScriptWork(libjpegChroma);
-            EXPECT_LE(work, JpegWorkBudget(size.width(), size.height(), 0));
+            EXPECT_LE(work, JpegWorkBudget(size.width(), size.height()));
         }
     }
 }
@@ -215,7 +278,7 @@ TEST(JpegScanBudget, ScansBeyondTheBudgetAreRefusedAndUpToItDecode)
     const std::vector<ScanStep> script{{0, 0, 0, 1}, {1, 5, 0, 2}, {6, 63, 0, 2}, {1, 63, 2, 1}, {0, 0, 1, 0}, {1, 63, 1, 0}};
     const qint64 spent = JpegFrameWork(blocks, side, side, true) + blocks * ScriptWork(script);
     const qint64 repeat = blocks * JpegScanBlockWork({true, false, 1, 63, 1});
-    const int most = int((JpegWorkBudget(side, side, 0) - spent) / repeat);
+    const int most = int((JpegWorkBudget(side, side) - spent) / repeat);
     ASSERT_GT(most, 4);
     ASSERT_GT(spent, JpegFreeWork) << "the free allowance alone would pay";
 

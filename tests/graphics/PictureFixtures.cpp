@@ -7,6 +7,8 @@
 
 #include <cstdio> // before jpeglib.h
 #include <algorithm>
+#include <cmath>
+#include <csetjmp>
 #include <cstdlib>
 #include <vector>
 
@@ -277,6 +279,109 @@ QByteArray OrdinaryJpeg(int width, int height, const JpegKind& kind)
         if (kind.Progressive)
             jpeg_simple_progression(&info);
     }, pixels);
+}
+
+QImage FlatMapPicture(int width, int height)
+{
+    static constexpr QRgb land[] = {0xffe8d8a0, 0xffc8e0a0, 0xfff0c0c0, 0xffd0c8e8, 0xfff8e8b0, 0xffb8d8b8};
+    constexpr QRgb sea = 0xff9cc8f0, border = 0xff303030, river = 0xff4060c0, graticule = 0xff8090a0;
+    // Borders wave across rows and columns.
+    std::vector<int> alongRow(static_cast<size_t>(height));
+    std::vector<int> alongColumn(static_cast<size_t>(width));
+    for (int y = 0; y < height; ++y)
+        alongRow[size_t(y)] = int(60 * std::sin(y / 47.0) + 25 * std::sin(y / 13.0));
+    for (int x = 0; x < width; ++x)
+        alongColumn[size_t(x)] = int(50 * std::sin(x / 61.0) + 20 * std::sin(x / 17.0));
+    const auto region = [&](int x, int y) {
+        return (x + alongRow[size_t(y)] + 1000) / 310 * 31 + (y + alongColumn[size_t(x)] + 1000) / 230;
+    };
+    const auto isSea = [](int region) { return region * 7 % 5 == 0; };
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int here = region(x, y);
+            QRgb colour = isSea(here) ? sea : land[here % 6];
+            if ((x > 0 && region(x - 1, y) != here) || (y > 0 && region(x, y - 1) != here))
+                colour = border;
+            else if (!isSea(here) && std::abs(y - height / 3 - 2 * alongColumn[size_t(x)]) < 2)
+                colour = river;
+            if (x % 200 == 0 || y % 200 == 0)
+                colour = graticule;
+            row[x] = colour;
+        }
+    }
+    return image;
+}
+
+QByteArray ArithmeticJpeg(const QImage& image, const CjpegForm& form)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    std::vector<JSAMPLE> pixels(size_t(rgb.width()) * rgb.height() * 3);
+    for (int y = 0; y < rgb.height(); ++y)
+        std::copy_n(rgb.constScanLine(y), rgb.width() * 3, pixels.begin() + qsizetype(y) * rgb.width() * 3);
+    return Compress(rgb.width(), rgb.height(), 3, JCS_RGB, [&](jpeg_compress_struct& info) {
+        jpeg_set_quality(&info, 75, TRUE);
+        if (form.Grey)
+            jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+        if (form.FullChroma)
+            for (int c = 0; c < info.num_components; ++c)
+                info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+        info.arith_code = TRUE;
+        if (form.Progressive)
+            jpeg_simple_progression(&info);
+    }, pixels);
+}
+
+namespace {
+
+struct LibjpegErrors {
+    jpeg_error_mgr Pub;
+    std::jmp_buf Jump;
+};
+
+// Runs step, false when libjpeg gave up. A longjmp skips step's frames, so
+// they hold no objects with destructors.
+template <typename Step>
+bool UnderErrors(LibjpegErrors& errors, const Step& step)
+{
+    if (setjmp(errors.Jump) != 0)
+        return false;
+    step();
+    return true;
+}
+
+} // namespace
+
+QImage LibjpegDecode(const QByteArray& jpeg)
+{
+    jpeg_decompress_struct info{};
+    LibjpegErrors errors{};
+    info.err = jpeg_std_error(&errors.Pub);
+    errors.Pub.error_exit = [](j_common_ptr common) { std::longjmp(reinterpret_cast<LibjpegErrors*>(common->err)->Jump, 1); };
+    errors.Pub.output_message = [](j_common_ptr) {};
+    jpeg_create_decompress(&info);
+    const bool started = UnderErrors(errors, [&] {
+        jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.constData()), static_cast<unsigned long>(jpeg.size()));
+        jpeg_read_header(&info, TRUE);
+        info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+        jpeg_start_decompress(&info);
+    });
+    QImage image;
+    if (started) {
+        image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+        uchar* const bits = image.bits();
+        const qsizetype bytesPerLine = image.bytesPerLine();
+        if (!UnderErrors(errors, [&] {
+                while (info.output_scanline < info.output_height) {
+                    JSAMPROW row = bits + qsizetype(info.output_scanline) * bytesPerLine;
+                    jpeg_read_scanlines(&info, &row, 1);
+                }
+            }))
+            image = QImage();
+    }
+    jpeg_destroy_decompress(&info);
+    return image;
 }
 
 qsizetype ScanDataOffset(const QByteArray& jpeg)

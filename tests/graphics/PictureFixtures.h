@@ -68,6 +68,25 @@ struct JpegKind {
 };
 QByteArray OrdinaryJpeg(int width, int height, const JpegKind& kind);
 
+// A map as the program ships them, drawn on the spot: regions in a few
+// flat colours with wavy borders, a sea, a river and a graticule, which
+// JPEG codes in a fraction of a bit per pixel.
+QImage FlatMapPicture(int width, int height);
+
+// image arithmetic-coded as cjpeg -arithmetic writes it (quality 75, the
+// chroma sampled 2 x 2), with -progressive, -sample 1x1 (chroma at full
+// resolution) or -grayscale.
+struct CjpegForm {
+    bool Progressive = false;
+    bool FullChroma = false;
+    bool Grey = false;
+};
+QByteArray ArithmeticJpeg(const QImage& image, const CjpegForm& form);
+
+// jpeg decoded by libjpeg alone into 32-bit pixels, as DecodeJpeg lays
+// them out; a null image when libjpeg gives up.
+QImage LibjpegDecode(const QByteArray& jpeg);
+
 // Where ScanBombJpeg lays its padding.
 enum class Padding {
     InScanData, // zeros in the first scan's data: data as far as anyone can tell

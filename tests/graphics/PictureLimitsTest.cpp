@@ -109,7 +109,7 @@ TEST(JpegBudget, ScansOutOfProportionToThePictureAreStopped)
 {
     // 500 scans over 2 megapixels: a billion coefficients gone over.
     const QByteArray many = ManyScanJpeg(500, 1448);
-    ASSERT_GT(500 * JpegBlockWork * qint64(181 * 181), JpegWorkBudget(1448, 1448, 0));
+    ASSERT_GT(500 * JpegBlockWork * qint64(181 * 181), JpegWorkBudget(1448, 1448));
     EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { DecodeJpeg(many); }), "JPEG error: Too many scans for the size of the picture");
 
     // Beyond both free allowances, an ordinary number of scans decodes:
@@ -143,7 +143,7 @@ TEST(PictureLimits, BoundsFollowThePixelLimitWithoutOverflow)
         EXPECT_EQ(JpegDecoderMemory(PixelLimit(c.Pixels)), c.DecoderMemory);
     }
     EXPECT_EQ(JpegPixelBudget(most), most);
-    EXPECT_EQ(JpegWorkBudget(most, most, most), most);
+    EXPECT_EQ(JpegWorkBudget(most, most), most);
     EXPECT_EQ(JpegFrameWork(most, most, most, true), most);
 }
 

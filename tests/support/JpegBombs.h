@@ -5,9 +5,10 @@
 // first realRows rows of pixels; the frame then claims side x side pixels,
 // and libjpeg decodes the rest of every scan from the zeros it feeds once
 // the scan's data ends, along the same lines. With realRows == side every
-// block has real data, which costs the decoder the most. `padding` zeros
-// after the first scan's data are data to libjpeg (they decode as the fed
-// zeros do) and pay for the pixels.
+// block has real data, which costs the decoder the most; then `costly`
+// can keep the costly blocks to some rows of blocks and leave the others
+// flat. `padding` zeros after the first scan's data are data to libjpeg
+// (they decode as the fed zeros do) and pay for the pixels.
 
 #include <QByteArray>
 #include <QtEndian>
@@ -15,6 +16,7 @@
 #include <cstdio> // before jpeglib.h
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include <jpeglib.h>
@@ -23,6 +25,14 @@ namespace jpeg_bombs {
 
 // Coefficients of component c's block (bx, by), zeroed before the call.
 using CoefficientFill = std::function<void(int c, int bx, int by, JCOEF* block)>;
+
+// The rows of blocks From..To - 1 hold a bomb's costly blocks, the others
+// are flat (no coefficient set).
+struct CostlyRows {
+    int From = 0;
+    int To = std::numeric_limits<int>::max();
+    bool Holds(int by) const { return by >= From && by < To; }
+};
 
 // A CMYK picture of width x height, every component at full resolution,
 // arithmetic-coded with the given progressive script (sequential when it
@@ -129,15 +139,17 @@ inline QByteArray AlternatingDcBomb(int side, int realRows, int scans, qsizetype
 // first `refined` components. With firstSs 63 the refinements are written
 // for coefficient 63 alone and their headers then say 1..63 (a first scan
 // of all coefficients costs more than any refinement).
-inline QByteArray LastCoefficientBomb(int side, int realRows, int rounds, qsizetype padding = 0, int firstSs = 1, int refined = 4)
+inline QByteArray LastCoefficientBomb(int side, int realRows, int rounds, qsizetype padding = 0, int firstSs = 1, int refined = 4,
+                                      CostlyRows costly = {})
 {
     std::vector<jpeg_scan_info> script{{4, {0, 1, 2, 3}, 0, 0, 0, 0}};
     for (int c = 0; c < 4; ++c)
         script.push_back({1, {c}, firstSs, 63, 0, 1});
     for (int c = 0; c < refined; ++c)
         script.push_back({1, {c}, firstSs, 63, 1, 0});
-    const JpegParts parts = SplitScans(WriteCmykCoefficients(side, realRows, script, [](int, int, int, JCOEF* block) {
-        block[63] = 2;
+    const JpegParts parts = SplitScans(WriteCmykCoefficients(side, realRows, script, [costly](int, int, int by, JCOEF* block) {
+        if (costly.Holds(by))
+            block[63] = 2;
     }));
     QByteArray bomb = WithHeight(parts.Head, side);
     bomb += parts.Scans.at(0) + QByteArray(padding, '\0');
@@ -157,14 +169,35 @@ inline QByteArray LastCoefficientBomb(int side, int realRows, int rounds, qsizet
 // One sequential scan of 4 components at full resolution in which every
 // coefficient takes the most decisions: the DC values alternating between
 // +-16384, every AC coefficient 16385.
-inline QByteArray SequentialArithmeticBomb(int side, int realRows, qsizetype padding = 0)
+inline QByteArray SequentialArithmeticBomb(int side, int realRows, qsizetype padding = 0, CostlyRows costly = {})
 {
-    const JpegParts parts = SplitScans(WriteCmykCoefficients(side, realRows, {}, [](int, int bx, int by, JCOEF* block) {
+    const JpegParts parts = SplitScans(WriteCmykCoefficients(side, realRows, {}, [costly](int, int bx, int by, JCOEF* block) {
+        if (!costly.Holds(by))
+            return;
         block[0] = JCOEF((bx + by) % 2 ? 16384 : -16384);
         for (int k = 1; k < 64; ++k)
             block[k] = 16385;
     }));
     return WithHeight(parts.Head, side) + parts.Scans.at(0) + QByteArray(padding, '\0') + QByteArray("\xFF\xD9", 2);
+}
+
+// A progressive file of 4 components at full resolution: the DC scan, then
+// a first scan of coefficients 1..63 of each component in which every
+// coefficient is as large as it gets (33 decisions each).
+inline QByteArray LargestCoefficientsBomb(int side, int realRows, CostlyRows costly = {})
+{
+    std::vector<jpeg_scan_info> script{{4, {0, 1, 2, 3}, 0, 0, 0, 0}};
+    for (int c = 0; c < 4; ++c)
+        script.push_back({1, {c}, 1, 63, 0, 0});
+    const JpegParts parts = SplitScans(WriteCmykCoefficients(side, realRows, script, [costly](int, int, int by, JCOEF* block) {
+        if (costly.Holds(by))
+            for (int k = 1; k < 64; ++k)
+                block[k] = 16385;
+    }));
+    QByteArray bomb = WithHeight(parts.Head, side);
+    for (const QByteArray& scan : parts.Scans)
+        bomb += scan;
+    return bomb + QByteArray("\xFF\xD9", 2);
 }
 
 } // namespace jpeg_bombs
