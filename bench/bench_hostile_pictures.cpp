@@ -140,43 +140,11 @@ QByteArray ManyScanJpeg(int side, int scans)
         });
 }
 
-// The scan bomb's parts: what comes before its first scan, and its scans
-// (each with the tables before it, up to the end of its data). The
-// corpus's bomb has no fill bytes.
-struct ScanParts {
-    QByteArray Head;
-    std::vector<QByteArray> Scans;
-};
-
-ScanParts SplitAfterScans(const QByteArray& jpeg)
-{
-    const auto* bytes = reinterpret_cast<const uchar*>(jpeg.constData());
-    const auto next = [&](qsizetype marker) { return marker + 2 + qFromBigEndian<quint16>(bytes + marker + 2); };
-    ScanParts parts;
-    qsizetype start = 2;
-    while (start + 4 <= jpeg.size() && bytes[start + 1] != 0xDA)
-        start = next(start);
-    parts.Head = jpeg.left(start);
-    bool inData = true;
-    for (qsizetype at = next(start); at + 1 < jpeg.size(); at = next(at)) {
-        while (at + 1 < jpeg.size() && (bytes[at] != 0xFF || bytes[at + 1] == 0 || (bytes[at + 1] >= 0xD0 && bytes[at + 1] <= 0xD7)))
-            ++at;
-        if (inData) {
-            parts.Scans.push_back(jpeg.mid(start, at - start));
-            start = at;
-        }
-        if (at + 1 >= jpeg.size() || bytes[at + 1] == 0xD9)
-            break;
-        inData = bytes[at + 1] == 0xDA;
-    }
-    return parts;
-}
-
 // The corpus's bomb rebuilt: its DC scan with paddingInData zeros after its
 // data, its three first AC scans and `refinements` of its refinement scans.
 QByteArray RebuiltScanBomb(int refinements, qsizetype paddingInData)
 {
-    const ScanParts parts = SplitAfterScans(CorpusFile(ScanBombFile));
+    const jpeg_bombs::JpegParts parts = jpeg_bombs::SplitScans(CorpusFile(ScanBombFile));
     if (parts.Scans.size() < 5) {
         std::fprintf(stderr, "the scan bomb has %zu scans, not 91\n", parts.Scans.size());
         std::exit(1);

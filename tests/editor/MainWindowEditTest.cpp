@@ -80,6 +80,22 @@ protected:
         return names;
     }
 
+    // The messages shown, but for the editor's missing cursor; `question`
+    // among them a warning answered Yes or No.
+    QStringList Asked(const QString& question) const
+    {
+        QStringList asked;
+        for (const RecordedMessage& m : dialogs.Messages) {
+            if (m.Text != "Missing Cursor file")
+                asked << m.Text;
+            if (m.Text == question) {
+                EXPECT_EQ(m.Type, TMsgDlgType::mtWarning);
+                EXPECT_EQ(m.Buttons, unsigned(mbYes | mbNo));
+            }
+        }
+        return asked;
+    }
+
     static constexpr const char* kFile = "Europe.bmp/France=-1;50,50;150,150;\r\nEurope.bmp/Spain=-3;160,160;260,260;\r\n";
     IconFolder icons;
     QTemporaryDir store;
@@ -222,15 +238,7 @@ TEST_F(EditFromMainWindow, SaveAndExitAsksBeforeOverwritingAnotherProgramsChange
             // The changes stay with the editor that stays open.
             EXPECT_TRUE(editor.WorkCopy()->HotspotsDef().Lines().contains("Europe.bmp/Italy=-1;300,10;350,90;"));
         });
-        QStringList asked;
-        for (const RecordedMessage& m : dialogs.Messages) {
-            if (m.Text != "Missing Cursor file")
-                asked << m.Text;
-            if (m.Text == question) {
-                EXPECT_EQ(m.Type, TMsgDlgType::mtWarning);
-                EXPECT_EQ(m.Buttons, unsigned(mbYes | mbNo));
-            }
-        }
+        const QStringList asked = Asked(question);
         EXPECT_EQ(asked, c.Asked);
         if (c.After) {
             EXPECT_EQ(ReadBytes(file), *c.After);
@@ -289,15 +297,7 @@ TEST_F(EditFromMainWindow, SaveAndExitAsksAboutAChangeMadeBeforeTheEditorOpened)
             editor.FileSaveClick();
             EXPECT_EQ(editor.ModalResult() == mrNone, c.StaysOpen);
         });
-        QStringList asked;
-        for (const RecordedMessage& m : dialogs.Messages) {
-            if (m.Text != "Missing Cursor file")
-                asked << m.Text;
-            if (m.Text == question) {
-                EXPECT_EQ(m.Type, TMsgDlgType::mtWarning);
-                EXPECT_EQ(m.Buttons, unsigned(mbYes | mbNo));
-            }
-        }
+        const QStringList asked = Asked(question);
         EXPECT_EQ(asked, c.Asked);
         if (c.After) {
             EXPECT_EQ(ReadBytes(file), *c.After);

@@ -1,5 +1,7 @@
 #include "PictureFixtures.h"
 
+#include "JpegBombs.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
@@ -163,44 +165,6 @@ QByteArray ProgressiveNoiseJpeg(int side, const std::vector<ScanStep>& script)
     }, pixels);
 }
 
-namespace {
-
-// A JPEG cut after each scan's data: the bytes before the first scan, then
-// each scan with the tables before it, up to the end of its data. Fill
-// bytes are not expected.
-struct JpegParts {
-    QByteArray Head;
-    std::vector<QByteArray> Scans;
-};
-
-JpegParts SplitAfterScans(const QByteArray& jpeg)
-{
-    const auto* bytes = reinterpret_cast<const uchar*>(jpeg.constData());
-    const auto lengthAt = [&](qsizetype marker) { return qsizetype(qFromBigEndian<quint16>(bytes + marker + 2)); };
-    JpegParts parts;
-    qsizetype start = MarkerOffset(jpeg, 0xDA);
-    EXPECT_GT(start, 0) << "no scan header";
-    if (start <= 0)
-        return parts;
-    parts.Head = jpeg.left(start);
-    qsizetype at = start + 2 + lengthAt(start);
-    bool inData = true;
-    for (;;) {
-        while (at + 1 < jpeg.size() && (bytes[at] != 0xFF || bytes[at + 1] == 0 || (bytes[at + 1] >= 0xD0 && bytes[at + 1] <= 0xD7)))
-            ++at;
-        if (inData) {
-            parts.Scans.push_back(jpeg.mid(start, at - start));
-            start = at;
-        }
-        if (at + 1 >= jpeg.size() || bytes[at + 1] == 0xD9)
-            return parts;
-        inData = bytes[at + 1] == 0xDA;
-        at += 2 + lengthAt(at);
-    }
-}
-
-} // namespace
-
 QByteArray ScanBombJpeg(int side, int refinements, qsizetype padding, Padding where)
 {
     constexpr int flatSide = 16;
@@ -216,7 +180,7 @@ QByteArray ScanBombJpeg(int side, int refinements, qsizetype padding, Padding wh
         qToBigEndian<quint16>(quint16(side), flat.data() + frame + 5);
         qToBigEndian<quint16>(quint16(side), flat.data() + frame + 7);
     }
-    const JpegParts parts = SplitAfterScans(flat);
+    const jpeg_bombs::JpegParts parts = jpeg_bombs::SplitScans(flat);
     EXPECT_EQ(parts.Scans.size(), script.size());
     if (parts.Scans.size() != script.size())
         return flat;
@@ -244,7 +208,7 @@ QByteArray ScanBombJpeg(int side, int refinements, qsizetype padding, Padding wh
 
 QByteArray WithLastScanRepeated(const QByteArray& jpeg, int times)
 {
-    const JpegParts parts = SplitAfterScans(jpeg);
+    const jpeg_bombs::JpegParts parts = jpeg_bombs::SplitScans(jpeg);
     EXPECT_FALSE(parts.Scans.empty());
     if (parts.Scans.empty())
         return jpeg;
