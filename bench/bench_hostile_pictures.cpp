@@ -191,6 +191,31 @@ QByteArray ArithmeticMap(QSize size)
         [&map](int y) { return const_cast<JSAMPLE*>(map.constScanLine(y)); });
 }
 
+// A detailed picture (a ramp under strong noise, as a photograph's fine
+// texture) at quality 95, every component at full resolution, progressive:
+// dense data, Huffman- or arithmetic-coded.
+QByteArray DetailedPicture(QSize size, bool arithmetic)
+{
+    std::vector<JSAMPLE> row(size_t(size.width()) * 3);
+    quint32 noise = 4242;
+    return CompressedJpeg(
+        size.width(), size.height(), 3, JCS_RGB,
+        [arithmetic](jpeg_compress_struct& info) {
+            jpeg_set_quality(&info, 95, TRUE);
+            for (int c = 0; c < info.num_components; ++c)
+                info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+            info.arith_code = arithmetic ? TRUE : FALSE;
+            jpeg_simple_progression(&info);
+        },
+        [&](int y) {
+            for (size_t i = 0; i < row.size(); ++i) {
+                noise = noise * 1664525u + 1013904223u;
+                row[i] = JSAMPLE(std::clamp(int(i * 200 / row.size()) + y % 50 + int(noise >> 27) - 16, 0, 255));
+            }
+            return row.data();
+        });
+}
+
 // A map of the given size written by libjpeg's simple progression with
 // every component at full resolution, as the bomb's frame has them.
 QByteArray FullResolutionProgressiveMap(QSize size)
@@ -327,6 +352,11 @@ int main(int argc, char** argv)
         {refinementCutName, GraphicKind::Jpeg, refinementCut, bombSize},
         {"arithmetic-coded map 8000 x 8000, cjpeg's defaults", GraphicKind::Jpeg, ArithmeticMap(bombSize), bombSize},
     };
+    // Dense data, arithmetic-coded beyond the budget, paid for by its bytes.
+    const std::vector<Input> detailed{
+        {"arithmetic-coded detailed picture 4000 x 4000", GraphicKind::Jpeg, DetailedPicture(QSize(4000, 4000), true), QSize(4000, 4000)},
+        {"Huffman-coded detailed picture 4000 x 4000", GraphicKind::Jpeg, DetailedPicture(QSize(4000, 4000), false), QSize(4000, 4000)},
+    };
     constexpr size_t refusedBombs = 5;
     const std::string fullResolution = NormalName(bombSize) + ", colour at full resolution";
     // The claimed sizes within the default limit, decoded from real maps.
@@ -342,7 +372,7 @@ int main(int argc, char** argv)
                 && input.Kind == GraphicKind::Jpeg)
                 normal.push_back({name, GraphicKind::Jpeg, EncodedMap(input.Claimed, true), input.Claimed});
         }
-    for (const std::vector<Input>* inputs : {&hostile, &bombs, static_cast<const std::vector<Input>*>(&normal)})
+    for (const std::vector<Input>* inputs : {&hostile, &bombs, &detailed, static_cast<const std::vector<Input>*>(&normal)})
         for (const Input& input : *inputs)
             benchmark::RegisterBenchmark(input.Name.c_str(), Decode, input)
                 ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(3)->ReportAggregatesOnly(true);
@@ -395,6 +425,11 @@ int main(int argc, char** argv)
                             static_cast<long long>(bombs[i].Data.size()), decoded->second, decoded->second / normal->second);
         }
     }
+    const auto arithmetic = reporter.Medians.find(detailed[0].Name);
+    const auto huffman = reporter.Medians.find(detailed[1].Name);
+    if (arithmetic != reporter.Medians.end() && huffman != reporter.Medians.end())
+        std::printf("a detailed 4000 x 4000 picture (quality 95, 4:4:4, progressive) arithmetic-coded / Huffman-coded: %.1f ms / %.1f ms: %.2f\n",
+                    arithmetic->second, huffman->second, arithmetic->second / huffman->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -92,11 +92,11 @@ qint64 JpegFrameWork(qint64 blocks, qint64 width, qint64 height, bool multiScan)
     return Plus(Times(perBlock, blocks), Times(JpegOutputPixelWork, Times(width, height)));
 }
 
-qint64 JpegWorkBudget(qint64 width, qint64 height)
+qint64 JpegWorkBudget(qint64 width, qint64 height, qint64 newArithmeticBytes)
 {
     const qint64 cells = Times((std::clamp<qint64>(width, 0, Most - 7) + 7) / 8, (std::clamp<qint64>(height, 0, Most - 7) + 7) / 8);
     const qint64 twice = Times(JpegNormalWork * JpegWorkRatioTimes2, cells);
-    return Plus(JpegFreeWork, twice == Most ? Most : twice / 2);
+    return Allowance(Plus(JpegFreeWork, twice == Most ? Most : twice / 2), JpegArithmeticByteWork, newArithmeticBytes);
 }
 
 long JpegDecoderMemory(const TInputLimits& limits)

@@ -58,6 +58,13 @@
 //   decoded, and the counted work may spend the budget's remainder as it
 //   covers its share of the worst case the headers allow, beyond a lead of
 //   JpegFreeWork; the decoder stops at the first block beyond that.
+//   Dense arithmetic-coded data (a detailed photograph at a high quality)
+//   costs about twice and a half what the same picture costs
+//   Huffman-coded, more than the budget: every new byte of it (one that
+//   the four bytes before it do not foretell, JpegNewByteCounter) adds
+//   JpegArithmeticByteWork to the budget. Runs of zeros and repeated
+//   stretches, which a zipped map set carries for next to nothing, add
+//   next to nothing.
 
 #include "core/InputLimits.h"
 
@@ -79,6 +86,7 @@ inline constexpr qint64 JpegOutputPixelWork = 5;
 inline constexpr qint64 JpegBufferBlockWork = 500;
 inline constexpr qint64 JpegNormalWork = 3200;
 inline constexpr qint64 JpegWorkRatioTimes2 = 3; // 1.5
+inline constexpr qint64 JpegArithmeticByteWork = 256;
 // A quarter of a normal picture of the free pixels.
 inline constexpr qint64 JpegFreeWork = JpegNormalWork * (JpegFreePixels / 64) / 4;
 
@@ -115,8 +123,9 @@ qint64 JpegRestartsWork(qint64 mcus, qint64 interval);
 // width x height pixels, several scans or one.
 qint64 JpegFrameWork(qint64 blocks, qint64 width, qint64 height, bool multiScan);
 
-// The most work a picture of width x height pixels may cost.
-qint64 JpegWorkBudget(qint64 width, qint64 height);
+// The most work a picture of width x height pixels may cost, with
+// newArithmeticBytes new bytes of arithmetic-coded data (see above).
+qint64 JpegWorkBudget(qint64 width, qint64 height, qint64 newArithmeticBytes = 0);
 
 // libjpeg's working memory beside our picture: the coefficient buffer of a
 // progressive 4:4:4 picture needs 6 bytes per pixel, plus block padding.

@@ -328,7 +328,7 @@ QImage DecodeJpeg(const QByteArray& data, const TInputLimits& limits)
     CheckPictureSize(width, height, limits, QStringLiteral("JPEG error: Picture is too large: "));
     // The rest of the file's scans, found from their markers: the data the
     // picture has, and the work its scans will cost.
-    const JpegScanWalk walk = WalkJpegScans(data, data.size() - decoder.BytesAfterHeader(), MaxScans - 1);
+    const JpegScanWalk walk = WalkJpegScans(data, data.size() - decoder.BytesAfterHeader(), MaxScans - 1, bool(info.arith_code));
     const qint64 scanBytes = walk.EntropyBytes;
     if (width * height > JpegPixelBudget(scanBytes))
         Throw(QStringLiteral("Too little data for a picture of %1 x %2 pixels (%3 bytes)").arg(width).arg(height).arg(scanBytes));
@@ -337,7 +337,7 @@ QImage DecodeJpeg(const QByteArray& data, const TInputLimits& limits)
     // libjpeg keeps every coefficient when the picture comes in several scans.
     const bool multiScan = info.progressive_mode || info.comps_in_scan < info.num_components;
     const qint64 frameWork = JpegFrameWork(decoder.Blocks(), width, height, multiScan);
-    const qint64 budget = JpegWorkBudget(width, height);
+    const qint64 budget = JpegWorkBudget(width, height, info.arith_code ? walk.NewBytes : 0);
     ScanWork work = WorkOfCurrentScan(info);
     for (const JpegScanHeader& scan : walk.Scans)
         work += WorkOfScan(info, scan);

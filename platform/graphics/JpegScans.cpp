@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -35,13 +36,51 @@ JpegScanHeader ScanHeaderOf(const uchar* segment, qsizetype length)
     return header;
 }
 
+constexpr int NewByteTableBits = 16;
+
 } // namespace
 
-JpegScanWalk WalkJpegScans(const QByteArray& data, qsizetype from, int maxScans)
+JpegNewByteCounter::JpegNewByteCounter(const uchar* buffer) : FBuffer(buffer), FLast(size_t(1) << NewByteTableBits, 0) {}
+
+void JpegNewByteCounter::Add(qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        const uchar byte = FBuffer[i];
+        if (FMatch >= 0 && FBuffer[FMatch] == byte) {
+            ++FMatch;
+        } else {
+            FMatch = -1;
+            ++FCount;
+        }
+        FContext = (FContext << 8) | byte;
+        if (++FContextBytes < 4)
+            continue;
+        quint32& last = FLast[(FContext * 2654435761u) >> (32 - NewByteTableBits)];
+        if (FMatch < 0 && last != 0) {
+            // A hash names a place; the four bytes before it must be these.
+            const qsizetype at = qsizetype(last) - 1;
+            if (at >= 4 && std::memcmp(FBuffer + at - 4, FBuffer + i - 3, 4) == 0)
+                FMatch = at;
+        }
+        last = quint32(i + 2); // the offset after these four, plus one (a QByteArray stays below 2 GiB)
+    }
+}
+
+JpegScanWalk WalkJpegScans(const QByteArray& data, qsizetype from, int maxScans, bool countNewBytes)
 {
     const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
     const qsizetype end = data.size();
     JpegScanWalk walk;
+    std::optional<JpegNewByteCounter> newBytes;
+    if (countNewBytes)
+        newBytes.emplace(bytes);
+    const auto addData = [&](qsizetype start, qsizetype stop) {
+        walk.EntropyBytes += stop - start;
+        if (newBytes) {
+            newBytes->Add(start, stop);
+            walk.NewBytes = newBytes->Count();
+        }
+    };
     qsizetype at = std::clamp<qsizetype>(from, 0, end);
     qsizetype scanStart = at; // inside a scan's data while >= 0
     qsizetype dataEnd = end;
@@ -61,7 +100,7 @@ JpegScanWalk WalkJpegScans(const QByteArray& data, qsizetype from, int maxScans)
         if (bytes[code] == 0x00 || ParameterLess(bytes[code]))
             continue; // a stuffed 0xFF, or a marker that belongs to the data
         if (scanStart >= 0) {
-            walk.EntropyBytes += marker - scanStart;
+            addData(scanStart, marker);
             scanStart = -1;
         }
         if (bytes[code] == EndOfImage || code + 2 >= end)
@@ -83,6 +122,6 @@ JpegScanWalk WalkJpegScans(const QByteArray& data, qsizetype from, int maxScans)
         at = std::min(next, end);
     }
     if (scanStart >= 0) // the data ends without an end marker
-        walk.EntropyBytes += std::max<qsizetype>(dataEnd - scanStart, 0);
+        addData(scanStart, std::max(dataEnd, scanStart));
     return walk;
 }

@@ -7,6 +7,7 @@
 // that marker is never read, so it is no part of the picture.
 
 #include <QByteArray>
+#include <QtGlobal>
 
 #include <array>
 #include <vector>
@@ -29,8 +30,36 @@ struct JpegScanWalk {
     std::vector<JpegScanHeader> Scans;
     // The walk stopped at a header beyond maxScans.
     bool TooManyScans = false;
+    // Of EntropyBytes, those that the four bytes before them do not
+    // foretell (see JpegNewByteCounter): coded data counts nearly whole,
+    // runs of one byte and stretches repeated within the file about once.
+    // Counted when the walk is asked to.
+    qint64 NewBytes = 0;
+};
+
+// Counts the new bytes of stretches of one buffer: a byte is not new when
+// it goes on a match, that is when the bytes before it stood earlier in
+// the buffer and the byte after them was this one. Matches are found by
+// the four bytes before a byte, as zip finds them. What zip packs into next
+// to nothing (runs, stretches repeated) counts next to nothing here; coded
+// data counts nearly whole.
+class JpegNewByteCounter {
+public:
+    explicit JpegNewByteCounter(const uchar* buffer);
+    // Bytes [from, to) of the buffer, after those added before.
+    void Add(qsizetype from, qsizetype to);
+    qint64 Count() const { return FCount; }
+
+private:
+    const uchar* FBuffer;
+    std::vector<quint32> FLast; // by the hash of four bytes: the offset after them, plus one
+    qsizetype FMatch = -1; // the offset whose byte the next one should equal
+    quint32 FContext = 0;
+    int FContextBytes = 0;
+    qint64 FCount = 0;
 };
 
 // Walks data from offset from, the first byte of the first scan's
-// compressed data. Keeps at most maxScans headers.
-JpegScanWalk WalkJpegScans(const QByteArray& data, qsizetype from, int maxScans);
+// compressed data. Keeps at most maxScans headers; counts NewBytes when
+// countNewBytes.
+JpegScanWalk WalkJpegScans(const QByteArray& data, qsizetype from, int maxScans, bool countNewBytes = false);

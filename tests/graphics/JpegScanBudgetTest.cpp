@@ -74,6 +74,43 @@ TEST(JpegScans, TheWalkFindsTheScansAndTheirDataUpToTheEndMarker)
     EXPECT_EQ(cut.Scans.size(), 3u);
 }
 
+TEST(JpegScans, NewBytesAreThoseTheBytesBeforeThemDoNotForetell)
+{
+    QByteArray noise(100000, Qt::Uninitialized);
+    quint32 state = 1;
+    for (char& byte : noise) {
+        state = state * 1664525u + 1013904223u;
+        byte = char(state >> 24);
+    }
+    struct Case {
+        const char* Name;
+        QByteArray Data;
+        qint64 AtLeast;
+        qint64 AtMost;
+    };
+    const Case cases[] = {
+        {"coded data", noise, 99000, 100000},
+        {"zeros", QByteArray(10'000'000, '\0'), 1, 8},
+        {"zeros after coded data", noise + QByteArray(10'000'000, '\0'), 99000, 100010},
+        {"a pattern of two bytes", QByteArray("\x5A\xA5").repeated(5'000'000), 2, 8},
+        {"10 KB of coded data again and again", noise.left(10000).repeated(1000), 9900, 10010},
+        {"coded data in bits of 5 bytes, each again and again", [&] {
+             QByteArray data;
+             for (qsizetype at = 0; at < 10000; at += 5)
+                 data += noise.mid(at, 5).repeated(200);
+             return data;
+         }(), 9000, 30000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        JpegNewByteCounter counter(reinterpret_cast<const uchar*>(c.Data.constData()));
+        counter.Add(0, c.Data.size() / 2);
+        counter.Add(c.Data.size() / 2, c.Data.size());
+        EXPECT_GE(counter.Count(), c.AtLeast);
+        EXPECT_LE(counter.Count(), c.AtMost);
+    }
+}
+
 TEST(JpegScanBudget, ScanBombsAreRefusedFromTheirHeaders)
 {
     // 8000 x 8000 pixels and 20 refinement scans of two bytes each, which
@@ -204,6 +241,11 @@ TEST(JpegScanBudget, OrdinaryPicturesOfEveryKindDecode)
         {"arithmetic-coded 4:4:4", {3, 1, 1, false, true, 75}},
         {"arithmetic-coded grey progressive", {1, 1, 1, true, true, 75}},
         {"arithmetic-coded CMYK", {4, 1, 1, false, true, 75}},
+        // Dense data, which arithmetic coding decodes at about twice and a
+        // half the cost of Huffman coding: paid for by its bytes.
+        {"arithmetic-coded at quality 95", {3, 2, 2, false, true, 95}},
+        {"arithmetic-coded 4:4:4 progressive at quality 95", {3, 1, 1, true, true, 95}},
+        {"arithmetic-coded CMYK progressive at quality 95", {4, 1, 1, true, true, 95}},
         {"4:4:4 progressive", {3, 1, 1, true, false, 90}},
         {"grey progressive", {1, 1, 1, true, false, 90}},
         {"CMYK", {4, 1, 1, false, false, 90}},
