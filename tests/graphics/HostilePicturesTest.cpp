@@ -2,6 +2,7 @@
 // huge pictures are refused from the header, with the reason, instead of
 // costing seconds and gigabytes.
 
+#include "JpegBombs.h"
 #include "PictureFixtures.h"
 #include "QtPrinters.h"
 
@@ -68,7 +69,7 @@ TEST(HostilePictures, AnArithmeticCodedScanThatTurnsCorruptDecodesWhatItHas)
     // turns into a bad arithmetic code after 8 rows, and libjpeg leaves the
     // rest of the picture empty: a fraction of a normal decode, as counted
     // while decoding. Its headers alone once had it refused.
-    const QByteArray jpeg = CorpusFile("jpeg", "jpeg-arithmetic-sequential-bomb-8000x8000.jpg");
+    const QByteArray jpeg = jpeg_bombs::SequentialArithmeticBomb(8000, 8, 30000);
     EXPECT_EQ(DecodeJpeg(jpeg).size(), QSize(8000, 8000));
 }
 
