@@ -66,13 +66,65 @@ void JpegArithmeticMeter::BeginScan(j_decompress_ptr info)
     Spend(info, blocks * JpegScanFixedBlockWork(FScan), 0);
 }
 
+namespace {
+
+bool IsRestartMarker(int code)
+{
+    return code >= 0xD0 && code <= 0xD7;
+}
+
+// The bytes of the restart marker next in the source (fill bytes and its
+// code), or 0 when another byte comes first.
+qint64 RestartMarkerAhead(j_decompress_ptr info)
+{
+    const JOCTET* at = info->src->next_input_byte;
+    const size_t left = info->src->bytes_in_buffer;
+    size_t fill = 0;
+    while (fill < left && at[fill] == 0xFF)
+        ++fill;
+    return fill > 0 && fill < left && IsRestartMarker(at[fill]) ? qint64(fill) + 1 : 0;
+}
+
+// Of the bytes the decoder consumes, restart markers are passed over by
+// the marker reader, not decoded bit by bit: the restart pays for them.
+// The decoder meets the marker while it decodes the interval's last blocks,
+// or the restart reads it. The source before a block:
+struct SourceMark {
+    const JOCTET* Next = nullptr;
+    qint64 Unread = 0;
+    qint64 RestartAhead = 0; // bytes of the marker a restart is about to read
+};
+
+SourceMark MarkSource(j_decompress_ptr info, bool restart)
+{
+    const qint64 ahead = restart && info->unread_marker == 0 ? RestartMarkerAhead(info) : 0;
+    return {info->src->next_input_byte, qint64(info->src->bytes_in_buffer), ahead};
+}
+
+qint64 DecodedBytesSince(j_decompress_ptr info, const SourceMark& mark)
+{
+    const qint64 consumed = mark.Unread - qint64(info->src->bytes_in_buffer);
+    // The source hands out a fake end marker from a buffer of its own when
+    // the data runs out: then the count says nothing.
+    const JOCTET* next = info->src->next_input_byte;
+    if (consumed <= 0 || reinterpret_cast<quintptr>(next) != reinterpret_cast<quintptr>(mark.Next) + quint64(consumed))
+        return std::max<qint64>(consumed, 0);
+    qint64 markers = mark.RestartAhead;
+    if (consumed - markers >= 2 && IsRestartMarker(info->unread_marker) && next[-1] == info->unread_marker && next[-2] == 0xFF)
+        markers += 2; // met while decoding
+    return std::max<qint64>(consumed - markers, 0);
+}
+
+} // namespace
+
 boolean JpegArithmeticMeter::Decode(j_decompress_ptr info, JBLOCKROW* blocks)
 {
-    if (FRestartInterval != 0 && FMcus > 0 && FMcus % FRestartInterval == 0)
+    const bool restart = FRestartInterval != 0 && FMcus > 0 && FMcus % FRestartInterval == 0;
+    if (restart)
         Spend(info, JpegRestartWork, 0);
     ++FMcus;
     const long warnings = info->err->num_warnings;
-    const qint64 unread = qint64(info->src->bytes_in_buffer);
+    const SourceMark mark = MarkSource(info, restart);
     qint64 decisions = 0;
     boolean result = TRUE;
     switch (FKind) {
@@ -97,8 +149,7 @@ boolean JpegArithmeticMeter::Decode(j_decompress_ptr info, JBLOCKROW* blocks)
     // shows: charged at its most.
     if (info->err->num_warnings != warnings)
         decisions = most;
-    // The source hands out a fake end marker when the data runs out.
-    const qint64 read = std::max<qint64>(unread - qint64(info->src->bytes_in_buffer), 0) * JpegReadByteWork;
+    const qint64 read = DecodedBytesSince(info, mark) * JpegReadByteWork;
     Spend(info, std::min(decisions, most) * JpegDecisionWork + read, most * JpegDecisionWork + read);
     return result;
 }

@@ -34,7 +34,8 @@
 //     JpegRestartWork;
 //   * for arithmetic-coded scans, every byte of their data passed over
 //     (JpegScanByteWork), and every byte the decoder reads as data
-//     (JpegReadByteWork: each bit is a step of its own, hard to predict).
+//     (JpegReadByteWork: each bit is a step of its own, hard to predict;
+//     restart markers are passed over, their restart pays for them).
 //   All this may come to 1.5 times the work of a normal progressive
 //   picture of the same width and height (JpegNormalWork per 8 x 8
 //   pixels: three components at full resolution, its Huffman data

@@ -210,11 +210,17 @@ TEST(JpegScanBudget, FlatArithmeticCodedMapsDecodeAsLibjpegDecodesThem)
         {"-sample 1x1 -progressive", {true, true, false}},
         {"-grayscale", {false, false, true}},
         {"-grayscale -progressive", {true, false, true}},
+        // A restart marker every MCU: two bytes each, read but not decoded.
+        {"-restart 1B", {false, false, false, 1}},
+        {"-sample 1x1 -progressive -restart 1B", {true, true, false, 1}},
+        {"-grayscale -progressive -restart 1B", {true, false, true, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const QByteArray jpeg = ArithmeticJpeg(map, c.Form);
-        ASSERT_LT(jpeg.size(), map.width() * map.height() / 8) << "less than a bit per pixel";
+        if (c.Form.RestartMcus == 0) {
+            ASSERT_LT(jpeg.size(), map.width() * map.height() / 8) << "less than a bit per pixel";
+        }
         const QImage expected = LibjpegDecode(jpeg);
         ASSERT_FALSE(expected.isNull());
         try {

@@ -292,6 +292,7 @@ QByteArray ArithmeticJpeg(const QImage& image, const CjpegForm& form)
             for (int c = 0; c < info.num_components; ++c)
                 info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
         info.arith_code = TRUE;
+        info.restart_interval = unsigned(form.RestartMcus);
         if (form.Progressive)
             jpeg_simple_progression(&info);
     }, pixels);

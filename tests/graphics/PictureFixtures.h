@@ -75,11 +75,13 @@ QImage FlatMapPicture(int width, int height);
 
 // image arithmetic-coded as cjpeg -arithmetic writes it (quality 75, the
 // chroma sampled 2 x 2), with -progressive, -sample 1x1 (chroma at full
-// resolution) or -grayscale.
+// resolution) or -grayscale, and -restart NB (a restart marker every N
+// MCUs).
 struct CjpegForm {
     bool Progressive = false;
     bool FullChroma = false;
     bool Grey = false;
+    int RestartMcus = 0;
 };
 QByteArray ArithmeticJpeg(const QImage& image, const CjpegForm& form);
 
