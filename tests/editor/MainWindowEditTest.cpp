@@ -13,6 +13,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 class EditFromMainWindow : public ::testing::Test {
@@ -94,6 +96,15 @@ protected:
             }
         }
         return asked;
+    }
+
+    // The file holds `after`, or is gone when there is none.
+    static void ExpectFile(const QString& file, const std::optional<QByteArray>& after)
+    {
+        if (after)
+            EXPECT_EQ(ReadBytes(file), *after);
+        else
+            EXPECT_FALSE(QFile::exists(file));
     }
 
     static constexpr const char* kFile = "Europe.bmp/France=-1;50,50;150,150;\r\nEurope.bmp/Spain=-3;160,160;260,260;\r\n";
@@ -238,13 +249,8 @@ TEST_F(EditFromMainWindow, SaveAndExitAsksBeforeOverwritingAnotherProgramsChange
             // The changes stay with the editor that stays open.
             EXPECT_TRUE(editor.WorkCopy()->HotspotsDef().Lines().contains("Europe.bmp/Italy=-1;300,10;350,90;"));
         });
-        const QStringList asked = Asked(question);
-        EXPECT_EQ(asked, c.Asked);
-        if (c.After) {
-            EXPECT_EQ(ReadBytes(file), *c.After);
-        } else {
-            EXPECT_FALSE(QFile::exists(file));
-        }
+        EXPECT_EQ(Asked(question), c.Asked);
+        ExpectFile(file, c.After);
     }
 }
 
@@ -297,13 +303,8 @@ TEST_F(EditFromMainWindow, SaveAndExitAsksAboutAChangeMadeBeforeTheEditorOpened)
             editor.FileSaveClick();
             EXPECT_EQ(editor.ModalResult() == mrNone, c.StaysOpen);
         });
-        const QStringList asked = Asked(question);
-        EXPECT_EQ(asked, c.Asked);
-        if (c.After) {
-            EXPECT_EQ(ReadBytes(file), *c.After);
-        } else {
-            EXPECT_FALSE(QFile::exists(file));
-        }
+        EXPECT_EQ(Asked(question), c.Asked);
+        ExpectFile(file, c.After);
     }
 }
 
