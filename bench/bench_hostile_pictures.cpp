@@ -14,6 +14,7 @@
 // progressive decode of their size with colour at full resolution.
 
 #include "JpegBombs.h"
+#include "JpegEncode.h"
 #include "MapPicture.h"
 #include "graphics/GraphicLoader.h"
 #include "graphics/JpegBudget.h"
@@ -86,36 +87,6 @@ qsizetype ScanDataStart(const QByteArray& jpeg)
     return jpeg.size();
 }
 
-// Compresses with libjpeg into memory the rows rowAt(y) gives one at a
-// time; configure sets what differs from the defaults.
-template <class Configure, class RowAt>
-QByteArray CompressedJpeg(int width, int height, int components, J_COLOR_SPACE space, Configure configure, RowAt rowAt)
-{
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = components;
-    info.in_color_space = space;
-    jpeg_set_defaults(&info);
-    configure(info);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = rowAt(int(info.next_scanline));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
-    std::free(out);
-    return bytes;
-}
-
 // A grey picture of flat 8 x 8 blocks, each AC coefficient refined bit by
 // bit in a scan of its own: scans that cost work and next to no data.
 QByteArray ManyScanJpeg(int side, int scans)
@@ -127,7 +98,7 @@ QByteArray ManyScanJpeg(int side, int scans)
             script.push_back({1, {0}, band, band, bit, bit - 1});
     }
     std::vector<JSAMPLE> row(static_cast<size_t>(side));
-    return CompressedJpeg(
+    return CompressRows(
         side, side, 1, JCS_GRAYSCALE,
         [&script](jpeg_compress_struct& info) {
             info.scan_info = script.data();
@@ -185,7 +156,7 @@ QByteArray CutToBudget(const QByteArray& bomb, size_t first, qint64 frameWork, q
 QByteArray ArithmeticMap(QSize size)
 {
     const QImage map = bench::MapPicture(size.width(), size.height());
-    return CompressedJpeg(
+    return CompressRows(
         size.width(), size.height(), 4, Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB,
         [](jpeg_compress_struct& info) { info.arith_code = TRUE; },
         [&map](int y) { return const_cast<JSAMPLE*>(map.constScanLine(y)); });
@@ -198,7 +169,7 @@ QByteArray DetailedPicture(QSize size, bool arithmetic)
 {
     std::vector<JSAMPLE> row(size_t(size.width()) * 3);
     quint32 noise = 4242;
-    return CompressedJpeg(
+    return CompressRows(
         size.width(), size.height(), 3, JCS_RGB,
         [arithmetic](jpeg_compress_struct& info) {
             jpeg_set_quality(&info, 95, TRUE);
@@ -221,7 +192,7 @@ QByteArray DetailedPicture(QSize size, bool arithmetic)
 QByteArray FullResolutionProgressiveMap(QSize size)
 {
     const QImage map = bench::MapPicture(size.width(), size.height());
-    return CompressedJpeg(
+    return CompressRows(
         size.width(), size.height(), 4, Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB,
         [](jpeg_compress_struct& info) {
             jpeg_set_quality(&info, 90, TRUE);

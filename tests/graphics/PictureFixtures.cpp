@@ -1,6 +1,7 @@
 #include "PictureFixtures.h"
 
 #include "JpegBombs.h"
+#include "JpegEncode.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -45,34 +46,18 @@ QImage Quadrants(int width, int height)
 
 namespace {
 
-// Compresses rows produced by fill; the compressor is set up by setup.
+// Compresses pixels, rows of width x components samples, at quality 95
+// unless setup says otherwise.
 QByteArray Compress(int width, int height, int components, J_COLOR_SPACE inSpace,
                     const std::function<void(jpeg_compress_struct&)>& setup, const std::vector<JSAMPLE>& pixels)
 {
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors); // a fixture failing is fatal anyway
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = components;
-    info.in_color_space = inSpace;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    setup(info);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPLE*>(pixels.data()) + qsizetype(info.next_scanline) * width * components;
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
-    std::free(out);
-    return bytes;
+    const auto configure = [&setup](jpeg_compress_struct& info) {
+        jpeg_set_quality(&info, 95, TRUE);
+        setup(info);
+    };
+    return CompressRows(width, height, components, inSpace, configure, [&](int y) {
+        return const_cast<JSAMPLE*>(pixels.data()) + qsizetype(y) * width * components;
+    });
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 // flat. `padding` zeros after the first scan's data are data to libjpeg
 // (they decode as the fed zeros do) and pay for the pixels.
 
+#include "JpegEncode.h"
+
 #include <QByteArray>
 #include <QtEndian>
 
@@ -40,38 +42,26 @@ struct CostlyRows {
 inline QByteArray WriteCmykCoefficients(int width, int height, const std::vector<jpeg_scan_info>& script,
                                         const CoefficientFill& fill)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    info.arith_code = TRUE;
-    info.scan_info = script.empty() ? nullptr : script.data();
-    info.num_scans = int(script.size());
-    const JDIMENSION across = JDIMENSION((width + 7) / 8), down = JDIMENSION((height + 7) / 8);
+    const auto configure = [&script](jpeg_compress_struct& info) {
+        info.arith_code = TRUE;
+        info.scan_info = script.empty() ? nullptr : script.data();
+        info.num_scans = int(script.size());
+    };
+    // libjpeg keeps a pointer to the arrays until the compression finishes.
     std::vector<jvirt_barray_ptr> arrays;
-    for (int c = 0; c < 4; ++c)
-        arrays.push_back(info.mem->request_virt_barray(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, TRUE, across, down, 1));
-    info.mem->realize_virt_arrays(reinterpret_cast<j_common_ptr>(&info));
-    for (int c = 0; c < 4; ++c)
-        for (JDIMENSION by = 0; by < down; ++by) {
-            JBLOCKARRAY row = info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), arrays[size_t(c)], by, 1, TRUE);
-            for (JDIMENSION bx = 0; bx < across; ++bx)
-                fill(c, int(bx), int(by), row[0][bx]);
-        }
-    jpeg_write_coefficients(&info, arrays.data());
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
-    std::free(out);
-    return bytes;
+    return CompressToMemory(width, height, 4, JCS_CMYK, configure, [&](jpeg_compress_struct& info) {
+        const JDIMENSION across = JDIMENSION((width + 7) / 8), down = JDIMENSION((height + 7) / 8);
+        for (int c = 0; c < 4; ++c)
+            arrays.push_back(info.mem->request_virt_barray(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, TRUE, across, down, 1));
+        info.mem->realize_virt_arrays(reinterpret_cast<j_common_ptr>(&info));
+        for (int c = 0; c < 4; ++c)
+            for (JDIMENSION by = 0; by < down; ++by) {
+                JBLOCKARRAY row = info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), arrays[size_t(c)], by, 1, TRUE);
+                for (JDIMENSION bx = 0; bx < across; ++bx)
+                    fill(c, int(bx), int(by), row[0][bx]);
+            }
+        jpeg_write_coefficients(&info, arrays.data());
+    });
 }
 
 // The part before the first scan, then each scan with the tables before
