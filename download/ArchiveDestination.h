@@ -7,7 +7,7 @@
 // lengths of the paths) and taken back the same way, relative to folder
 // handles, however deep it lies.
 
-#include "FileDescriptor.h"
+#include "core/FileDescriptor.h"
 #include "core/Exceptions.h"
 
 #include <QByteArray>

@@ -1,5 +1,6 @@
 #include "registry/RegistryFile.h"
 
+#include "core/FileDescriptor.h"
 #include "registry/RegistryText.h"
 
 #include <cerrno>
@@ -53,25 +54,19 @@ RegistryFileOpening OpenRegistryFile(const QString& path)
         return Failed(RegistryFileOpening::Outcome::Refused, why);
     // The path may name something else by now: opened without waiting,
     // and what was opened is looked at again.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    TFileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.Valid())
         return FailedWithErrno(errno);
-    if (::fstat(fd, &status) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return Failed(RegistryFileOpening::Outcome::Unreadable, SystemReason(error));
-    }
-    if (QString why = WhyRefused(status); !why.isEmpty()) {
-        ::close(fd);
+    if (::fstat(fd.Get(), &status) != 0)
+        return Failed(RegistryFileOpening::Outcome::Unreadable, SystemReason(errno));
+    if (QString why = WhyRefused(status); !why.isEmpty())
         return Failed(RegistryFileOpening::Outcome::Refused, why);
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
     RegistryFileOpening opening;
     opening.File = std::make_unique<QFile>();
-    if (!opening.File->open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!opening.File->open(fd.Get(), QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
         return Failed(RegistryFileOpening::Outcome::Unreadable, opening.File->errorString());
-    }
+    fd.Release(); // the file closes it now
     opening.Result = RegistryFileOpening::Outcome::Opened;
     return opening;
 }

@@ -21,6 +21,13 @@ public:
     }
     int Get() const { return FFd; }
     bool Valid() const { return FFd >= 0; }
+    // Hands the descriptor over to a new owner.
+    int Release()
+    {
+        const int fd = FFd;
+        FFd = -1;
+        return fd;
+    }
     // close() of a written file reports late write errors.
     int Close()
     {
